@@ -1,0 +1,34 @@
+#include "app/Game_Main.h"
+
+#include "app/CommandLine.h"
+#include "platform/Clock.h"
+#include "platform/Random.h"
+
+#include <clocale>
+#include <cstdio>
+#include <iostream>
+
+int Game_Main(int argc, char** argv) {
+    // Numbers in data files, settings and saves always use "." as the decimal separator.
+    std::setlocale(LC_ALL, "C");
+
+    std::vector<std::string> args(argv + (argc > 0 ? 1 : 0), argv + argc);
+    TCommand_Line_Result parsed = Parse_Command_Line(args);
+    if (!parsed.error.empty()) {
+        std::cerr << "orvane: " << parsed.error << "\nTry 'orvane --help' for the list of options.\n";
+        return 2;
+    }
+    const TCommand_Line& options = parsed.options;
+    if (options.help) {
+        std::cout << Help_Text();
+        return 0;
+    }
+    if (options.version) {
+        std::cout << Version_Text();
+        return 0;
+    }
+    Global_Random().Seed(options.seed ? *options.seed : static_cast<uint64_t>(Tick_Ms()));
+
+    std::cerr << "orvane: the game itself is not built yet; only --help and --version work in this version\n";
+    return 1;
+}
