@@ -163,13 +163,11 @@ bool Is_Stellar_Kind(uint8_t kind) {
            kind == kKind_Warp_Point || kind == kKind_Star;
 }
 
-constexpr uint8_t kType_Base = 2;
-
 bool Ship_Shown(const TSpace_Object& ship, const TVector& centre, double range, uint16_t player_ship_id) {
     if (player_ship_id != 0 && ship.Get_Id() == player_ship_id) {
         return true;
     }
-    if (ship.Get_Type() == kType_Base || !ship.Event_Name().empty()) {
+    if (ship.Get_Type() == TSpace_Object_Type::Base || !ship.Event_Name().empty()) {
         return true;
     }
     return ship.Distance_To_Point(centre) <= range;

@@ -1,4 +1,5 @@
 #pragma once
+#include "foundation/Struct.h"
 #include "space/VectorStandIn.h"
 
 #include <cstdint>
@@ -62,8 +63,8 @@ public:
 
     // The kind 1 ... 17: factory selector and save tag.
     virtual uint8_t Get_Kind() const = 0;
-    // The type 1 ... 19 (Ship, Base, ... Mine).
-    virtual uint8_t Get_Type() const = 0;
+    // The type (Ship, Base, ... Mine).
+    virtual TSpace_Object_Type Get_Type() const = 0;
     // Rotations in radians about z, y and x; 0 for objects that do not turn.
     virtual float Get_Heading() const { return 0; }
     virtual float Get_Roll() const { return 0; }

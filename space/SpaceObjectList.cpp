@@ -1,7 +1,7 @@
 #include "space/SpaceObjectList.h"
 
+#include "foundation/Struct_Helpers.h"
 #include "platform/ContentPath.h"
-#include "platform/Random.h"
 #include "space/DebugSwitches.h"
 #include "space/LightSink.h"
 #include "space/SpaceObjectFactory.h"
@@ -17,15 +17,6 @@ namespace {
 const NullViewTest kNo_View;
 NullLightSink no_light;
 const DebugSwitches kNo_Switches;
-
-// A uniform integer in [low, high]; low when high < low.
-int32_t Random_Between(int32_t low, int32_t high) {
-    if (high <= low) {
-        return low;
-    }
-    const uint32_t span = static_cast<uint32_t>(static_cast<int64_t>(high) - low + 1);
-    return static_cast<int32_t>(low + static_cast<int64_t>(Global_Random().Next_Below(span)));
-}
 
 // Kinds recorded in the collision grid: planets, asteroids, ships, stars and mines.
 bool Is_Grid_Kind(uint8_t kind) {
@@ -182,7 +173,7 @@ TSpace_Object* TSpace_Object_List::Random_Of_Kind(uint8_t kind) const {
     if (matches == 0) {
         return nullptr;
     }
-    int32_t pick = Random_Between(0, matches - 1);
+    int32_t pick = Random_Range(0, matches - 1);
     for (const auto& object : slots_) {
         if (object->Get_Kind() == kind && pick-- == 0) {
             return object.get();
@@ -275,7 +266,7 @@ void TSpace_Object_List::Kill_Generated() {
 
 void TSpace_Object_List::Thin_Cargo() {
     for (const auto& object : slots_) {
-        if (object->Get_Kind() == kKind_Cargo && Random_Between(1, 100) <= 80) {
+        if (object->Get_Kind() == kKind_Cargo && Random_Range(1, 100) <= 80) {
             Kill(object->id_);
         }
     }
@@ -359,7 +350,7 @@ TNear_Ids TSpace_Object_List::Objects_Of_Types_Near(const TSpace_Object& object,
                                                     const TObject_Type_Set& types, double range) const {
     TNear_Ids ids;
     for (const auto& other : slots_) {
-        const uint8_t type = other->Get_Type();
+        const size_t type = Enum_Number(other->Get_Type());
         if (type < types.size() && types.test(type) && object.Distance_To(other.get()) <= range) {
             if (!ids.Add(other->id_)) {
                 break;
@@ -429,8 +420,8 @@ bool TSpace_Object_List::Find_Free_Spot_Near(const TVector& centre, double clear
     for (int32_t ring_number = 0; ring_number < kRings; ++ring_number) {
         const double ring = first_ring + 10.0 * ring_number;
         for (int32_t attempt = 0; attempt < kTries_Per_Ring; ++attempt) {
-            const int32_t side = Random_Between(1, 4);
-            const double u = Random_Between(0, 100) / 100.0;
+            const int32_t side = Random_Range(1, 4);
+            const double u = Random_Range(0, 100) / 100.0;
             double x = centre.x;
             double y = centre.y;
             switch (side) {
@@ -466,8 +457,8 @@ bool TSpace_Object_List::Find_Random_Free_Spot(double clearance, TVector& spot) 
     constexpr int32_t kDraws = 1001;
     spot = TVector{};
     for (int32_t draw = 0; draw < kDraws; ++draw) {
-        const int32_t x = Random_Between(map_width_ / 100, map_width_ - map_width_ / 100);
-        const int32_t y = Random_Between(map_height_ / 100, map_height_ - map_height_ / 100);
+        const int32_t x = Random_Range(map_width_ / 100, map_width_ - map_width_ / 100);
+        const int32_t y = Random_Range(map_height_ / 100, map_height_ - map_height_ / 100);
         spot = TVector{static_cast<float>(x), static_cast<float>(y), 0};
         if (!Is_Point_Crowded(clearance, x, y, 0)) {
             return true;

@@ -355,7 +355,7 @@ TEST(SpaceObject, TheStepAccumulatorStartsAtARandom0To19AndSaturates) {
     class Bare : public TSpace_Object {
     public:
         uint8_t Get_Kind() const override { return kKind_Explosion; }
-        uint8_t Get_Type() const override { return 11; }
+        TSpace_Object_Type Get_Type() const override { return TSpace_Object_Type::Explosion; }
     };
     Global_Random().Seed(7);
     std::set<int32_t> starts;

@@ -22,7 +22,7 @@ public:
     }
 
     uint8_t Get_Kind() const override { return kind_; }
-    uint8_t Get_Type() const override { return type_; }
+    TSpace_Object_Type Get_Type() const override { return static_cast<TSpace_Object_Type>(type_); }
     float Get_Speed() const override { return speed; }
     bool Can_Be_Hit() const override { return can_be_hit; }
     int32_t Part_Count() const override { return parts; }
