@@ -82,11 +82,13 @@ std::optional<TSave_Version> TSave_Version::Parse(std::string_view text) {
 }
 
 std::string TSave_Version::Text() const {
-    std::string minor_text = std::to_string(minor);
-    if (minor_text.size() < 2) {
-        minor_text.insert(0, "0");
+    std::string text = std::to_string(major);
+    text += '.';
+    if (minor >= 0 && minor < 10) {
+        text += '0';
     }
-    return std::to_string(major) + "." + minor_text;
+    text += std::to_string(minor);
+    return text;
 }
 
 // ---------------------------------------------------------------------------------------------
