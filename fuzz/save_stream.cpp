@@ -51,52 +51,59 @@ void Step(int op, TSave_Reader& r, std::vector<std::string>& trace, TSave_Writer
     case 0: {
         bool v = r.Read_Boolean();
         text = v ? "T" : "F";
-        if (w && r.Ok())
+        if (w && r.Ok()) {
             w->Write_Boolean(v);
+        }
         break;
     }
     case 1: {
         uint8_t v = r.Read_Byte();
         text = std::to_string(v);
-        if (w && r.Ok())
+        if (w && r.Ok()) {
             w->Write_Byte(v);
+        }
         break;
     }
     case 2: {
         uint16_t v = r.Read_Word();
         text = std::to_string(v);
-        if (w && r.Ok())
+        if (w && r.Ok()) {
             w->Write_Word(v);
+        }
         break;
     }
     case 3: {
         int32_t v = r.Read_Integer();
         text = std::to_string(v);
-        if (w && r.Ok())
+        if (w && r.Ok()) {
             w->Write_Integer(v);
+        }
         break;
     }
     case 4: {
         double v = r.Read_Float();
         text = Float_Text(v);
-        if (w && r.Ok())
+        if (w && r.Ok()) {
             w->Write_Float(v);
+        }
         break;
     }
     case 5: {
         std::string v = r.Read_String();
         Check(v.size() <= kSave_String_Limit);
         text = v;
-        if (w && r.Ok())
+        if (w && r.Ok()) {
             w->Write_String(v);
+        }
         break;
     }
     case 6: {
         TVector v = r.Read_Vector();
         Check(!std::isnan(v.x) && !std::isnan(v.y) && !std::isnan(v.z));
         text = Vector_Text(v);
-        if (w && r.Ok())
+        if (w && r.Ok()) {
             w->Write_Vector(v);
+        }
         break;
     }
     case 7: {
@@ -105,24 +112,27 @@ void Step(int op, TSave_Reader& r, std::vector<std::string>& trace, TSave_Writer
             Check(!std::isnan(f));
             text += Float_Text(f) + ",";
         }
-        if (w && r.Ok())
+        if (w && r.Ok()) {
             w->Write_Matrix(m);
+        }
         break;
     }
     case 8: {
         int32_t v = r.Read_Color();
         Check(v >= 0 && v <= 0xFFFFFF);
         text = std::to_string(v);
-        if (w && r.Ok())
+        if (w && r.Ok()) {
             w->Write_Color(v);
+        }
         break;
     }
     case 9: {
         uint32_t v = r.Read_3D_Color();
         Check(v <= 0xFFFFFF);
         text = std::to_string(v);
-        if (w && r.Ok())
+        if (w && r.Ok()) {
             w->Write_3D_Color(v);
+        }
         break;
     }
     case 10: {
@@ -132,8 +142,9 @@ void Step(int op, TSave_Reader& r, std::vector<std::string>& trace, TSave_Writer
         for (const std::string& s : v) {
             text += s + "|";
         }
-        if (w && r.Ok())
+        if (w && r.Ok()) {
             w->Write_String_List(v);
+        }
         break;
     }
     case 11: {
@@ -141,8 +152,9 @@ void Step(int op, TSave_Reader& r, std::vector<std::string>& trace, TSave_Writer
         r.Read_Word_List(v);
         Check(r.Ok() || v.Count() == 0);
         text = List_Text(v);
-        if (w && r.Ok())
+        if (w && r.Ok()) {
             w->Write_Word_List(v);
+        }
         break;
     }
     case 12: {
@@ -150,8 +162,9 @@ void Step(int op, TSave_Reader& r, std::vector<std::string>& trace, TSave_Writer
         r.Read_Byte_List(v);
         Check(r.Ok() || v.Count() == 0);
         text = List_Text(v);
-        if (w && r.Ok())
+        if (w && r.Ok()) {
             w->Write_Byte_List(v);
+        }
         break;
     }
     case 13: {
@@ -159,8 +172,9 @@ void Step(int op, TSave_Reader& r, std::vector<std::string>& trace, TSave_Writer
         r.Read_Integer_List(v);
         Check(r.Ok() || v.Count() == 0);
         text = List_Text(v);
-        if (w && r.Ok())
+        if (w && r.Ok()) {
             w->Write_Integer_List(v);
+        }
         break;
     }
     case 14: {
@@ -171,15 +185,17 @@ void Step(int op, TSave_Reader& r, std::vector<std::string>& trace, TSave_Writer
             Check(value <= 0x7FFFFFFFu);
         }
         text = List_Text(v);
-        if (w && r.Ok())
+        if (w && r.Ok()) {
             w->Write_DWord_List(v);
+        }
         break;
     }
     default: {
         TSave_Version v = r.Read_Version();
         text = v.Text();
-        if (w && r.Ok())
+        if (w && r.Ok()) {
             w->Write_String(v.Text());
+        }
         break;
     }
     }
