@@ -58,9 +58,10 @@ public:
         TRandom_Generator& random = Global_Random();
         const float angle = static_cast<float>(random.Next_Unit() * 6.283185307);
         const float speed = kind == kKind_Ship ? 0.5f : 4.0f;
-        auto object = std::make_unique<TDrifter>(kind, -std::sin(angle) * speed, std::cos(angle) * speed, speed);
-        object->Set_Position(static_cast<float>(random.Next_Unit()) * w, static_cast<float>(random.Next_Unit()) * h,
-                             0);
+        auto object =
+            std::make_unique<TDrifter>(kind, -std::sin(angle) * speed, std::cos(angle) * speed, speed);
+        object->Set_Position(static_cast<float>(random.Next_Unit()) * w,
+                             static_cast<float>(random.Next_Unit()) * h, 0);
         object->Set_Radius(kind == kKind_Ship ? 1.0 + 4.0 * random.Next_Unit() : 0.5);
         return object;
     }
@@ -71,7 +72,9 @@ private:
 };
 
 // A map whose density stays that of a busy fight: side 40 units per square root of an object.
-float Map_Side(int64_t objects) { return 40.0f * std::sqrt(static_cast<float>(objects)); }
+float Map_Side(int64_t objects) {
+    return 40.0f * std::sqrt(static_cast<float>(objects));
+}
 
 struct TWorld {
     TSpace_Object_List list;

@@ -1,5 +1,5 @@
 #pragma once
-#include "space/VectorStandIn.h"
+#include "foundation/MatrixFunctions.h"
 
 // Where the object list puts the scene's one light when a map is set up (over the map's centre). The
 // frame loop's renderer implements it; NullLightSink ignores it.

@@ -1,5 +1,6 @@
 #include "space/SpaceObject.h"
 
+#include "foundation/Io.h"
 #include "platform/Random.h"
 #include "space/DebugSwitches.h"
 #include "space/SpaceObjectList.h"
@@ -14,6 +15,38 @@ TSpace_Object::TSpace_Object()
     : step_accumulator_(static_cast<int32_t>(Global_Random().Next_Below(kSpace_Step_Ms))) {}
 
 TSpace_Object::~TSpace_Object() = default;
+
+bool TSpace_Object::Write(TSave_Writer& writer) const {
+    writer.Write_Word(id_);
+    writer.Write_String(name_);
+    writer.Write_String(displayed_name_);
+    writer.Write_String(description_);
+    writer.Write_Boolean(generated_);
+    writer.Write_String(landing_site_name_);
+    writer.Write_Float(landing_distance_);
+    writer.Write_String(landscape_bitmap_);
+    writer.Write_Vector(position_);
+    writer.Write_Integer(step_accumulator_);
+    writer.Write_Float(radius_);
+    return writer.Ok();
+}
+
+bool TSpace_Object::Read(TSave_Reader& reader) {
+    // The fields are set directly: the list checks the id, and a subclass's Set_Id or Set_Position
+    // must not run before its own record has been read.
+    id_ = reader.Read_Word();
+    name_ = reader.Read_String();
+    displayed_name_ = reader.Read_String();
+    description_ = reader.Read_String();
+    generated_ = reader.Read_Boolean();
+    landing_site_name_ = reader.Read_String();
+    landing_distance_ = reader.Read_Float();
+    landscape_bitmap_ = reader.Read_String();
+    position_ = reader.Read_Vector();
+    step_accumulator_ = reader.Read_Integer();
+    radius_ = reader.Read_Float();
+    return reader.Ok();
+}
 
 float TSpace_Object::Camera_Distance() const {
     const TVector eye = list_ != nullptr ? list_->View().Eye() : TVector{};

@@ -1,6 +1,6 @@
 #pragma once
+#include "foundation/MatrixFunctions.h"
 #include "foundation/Struct.h"
-#include "space/VectorStandIn.h"
 
 #include <cstdint>
 #include <string>
@@ -79,8 +79,8 @@ public:
     virtual bool Can_Be_Hit() const { return true; }
     // Writes the base record; subclasses write it first and append their own. False on failure.
     virtual bool Write(TSave_Writer& writer) const;
-    // Reads the base record; subclasses read it first and then their own. False on failure; stream
-    // errors may also be thrown by the reader.
+    // Reads the base record; subclasses read it first and then their own. False when the record could
+    // not be read (the reader then holds the reason) or was not acceptable.
     virtual bool Read(TSave_Reader& reader);
     // Distance from the camera eye to the object, for depth sorting.
     virtual float Camera_Distance() const;

@@ -1,5 +1,6 @@
 #include "space/SpaceObjectList.h"
 
+#include "foundation/Io.h"
 #include "foundation/Struct_Helpers.h"
 #include "platform/ContentPath.h"
 #include "space/DebugSwitches.h"
@@ -271,6 +272,117 @@ void TSpace_Object_List::Thin_Cargo() {
         }
     }
     Purge();
+}
+
+// --- Saving and loading ---
+
+bool TSpace_Object_List::Write(TSave_Writer& writer) const {
+    if (!grid_.Is_Set_Up()) {
+        return false;  // a record without a map extent could not be read back
+    }
+    // Only the pending kills of objects still here matter, each once.
+    TWordList kills;
+    for (uint16_t id : kill_list_) {
+        if (Find(id) != nullptr && kills.Index_Of(id) < 0) {
+            if (kills.Count() >= TWordList::kMax_Capacity) {
+                return false;
+            }
+            kills.Add(id);
+        }
+    }
+    writer.Write_Word(static_cast<uint16_t>(slots_.size()));
+    writer.Write_Integer(last_id_);
+    writer.Write_Integer(map_width_);
+    writer.Write_Integer(map_height_);
+    writer.Write_Word_List(kills);
+    for (const auto& object : slots_) {
+        writer.Write_Word(object->Get_Kind());
+        if (!object->Write(writer)) {
+            return false;
+        }
+    }
+    return writer.Ok();
+}
+
+bool TSpace_Object_List::Fail_Read(TSave_Reader& reader, const std::string& problem) {
+    if (!problem.empty()) {
+        reader.Fail(problem);
+    }
+    Clear();
+    grid_.Release();
+    map_width_ = 0;
+    map_height_ = 0;
+    last_id_ = 0;
+    map_name_.clear();
+    return false;
+}
+
+bool TSpace_Object_List::Read(TSave_Reader& reader, const std::string& map_name) {
+    if (updating_) {
+        // An event result that loads a map must wait for the update pass to end.
+        reader.Fail("the space objects cannot be replaced while they are being updated");
+        return false;
+    }
+    Clear();
+    map_name_ = map_name;
+    const uint16_t count = reader.Read_Word();
+    const int32_t last_id = reader.Read_Integer();
+    const int32_t width = reader.Read_Integer();
+    const int32_t height = reader.Read_Integer();
+    TWordList kills;
+    reader.Read_Word_List(kills);
+    if (!reader.Ok()) {
+        return Fail_Read(reader, {});
+    }
+    if (last_id < 0 || last_id > kMax_Space_Object_Id) {
+        return Fail_Read(reader,
+                         "last space object id " + std::to_string(last_id) + " is outside 0 to 49999");
+    }
+    if (!TCollision_Grid::Extent_Is_Valid(width, height)) {
+        return Fail_Read(reader, "map size " + std::to_string(width) + " x " + std::to_string(height) +
+                                     " is not usable");
+    }
+    grid_.Release();
+    Setup_Map(width, height);
+    uint16_t previous_id = 0;
+    for (int32_t slot = 1; slot <= count; ++slot) {
+        const uint16_t kind = reader.Read_Word();
+        if (!reader.Ok()) {
+            return Fail_Read(reader, {});
+        }
+        if (kind == kKind_None) {
+            continue;  // an empty slot of an older save: nothing to keep
+        }
+        std::unique_ptr<TSpace_Object> object = factory_ != nullptr ? factory_->Create(kind) : nullptr;
+        if (object == nullptr) {
+            return Fail_Read(reader, "unknown space object kind " + std::to_string(kind) + " in slot " +
+                                         std::to_string(slot));
+        }
+        if (!object->Read(reader) || !reader.Ok()) {
+            return Fail_Read(reader, "space object of kind " + std::to_string(kind) + " in slot " +
+                                         std::to_string(slot) + " could not be read");
+        }
+        const uint16_t id = object->id_;
+        if (id == 0 || id > kMax_Space_Object_Id) {
+            return Fail_Read(reader, "space object id " + std::to_string(id) + " in slot " +
+                                         std::to_string(slot) + " is outside 1 to 49999");
+        }
+        if (id <= previous_id) {
+            return Fail_Read(reader, "space object id " + std::to_string(id) + " in slot " +
+                                         std::to_string(slot) + " does not follow id " +
+                                         std::to_string(previous_id) + " (ids must ascend)");
+        }
+        previous_id = id;
+        TSpace_Object* loaded = object.get();
+        loaded->list_ = this;
+        slots_.push_back(std::move(object));
+        loaded->Set_Device(device_);
+        loaded->Load_Visual(loaded->Get_Model_File(), loaded->Get_Texture_File(), true,
+                            loaded->Get_Transparent_Texture_File());
+    }
+    kill_list_.assign(kills.begin(), kills.end());
+    last_id_ = static_cast<uint16_t>(last_id);
+    return true;
 }
 
 // --- Update and drawing ---

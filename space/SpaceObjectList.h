@@ -67,13 +67,14 @@ public:
     // update pass ends, and no further object is updated in that pass.
     void Clear();
     // Writes the list record: count, last id, map extent, kill list, then kind and record of each
-    // object. False when no map is set up or an object fails to write; stream errors may be thrown.
+    // object. False when no map is set up, an object fails to write or the writer fails.
     bool Write(TSave_Writer& writer) const;
-    // Replaces the contents with the record in the stream. Fails, leaving an empty list without a map
-    // and the reason in error, on a stream error, a bad map extent or last id, an unknown kind, an
-    // object that fails to read, or ids that are not 1 ... 49999 in strictly ascending order. Refused
-    // during Update_All.
-    bool Read(TSave_Reader& reader, const std::string& map_name, std::string& error);
+    // Replaces the contents with the record in the stream; loaded objects get the list's device and
+    // load their visuals. Fails, leaving an empty list without a map and the reason in the reader's
+    // error, on a stream error, a bad map extent or last id, an unknown kind, an object that fails to
+    // read, or ids that are not 1 ... 49999 in strictly ascending order. Refused (the list unchanged,
+    // the reader failed) during Update_All.
+    bool Read(TSave_Reader& reader, const std::string& map_name);
 
     // The number of objects.
     int32_t Count() const { return static_cast<int32_t>(slots_.size()); }
@@ -176,7 +177,7 @@ private:
     // The slot index of the id, or the slot count when it is not there.
     size_t Slot_Of(uint16_t id) const;
     void Note_Change_At(size_t slot);
-    void Fail_Read();
+    bool Fail_Read(TSave_Reader& reader, const std::string& problem);
     TSpace_Object* Random_Of_Kind(uint8_t kind) const;
 
     std::vector<std::unique_ptr<TSpace_Object>> slots_;  // ascending id order, never empty slots

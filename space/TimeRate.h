@@ -1,5 +1,5 @@
 #pragma once
-#include "space/VectorStandIn.h"
+#include "foundation/MatrixFunctions.h"
 
 #include <cstdint>
 

@@ -1,5 +1,5 @@
 #pragma once
-#include "space/VectorStandIn.h"
+#include "foundation/MatrixFunctions.h"
 
 // What the space objects ask of the camera: whether a sphere is in view (so off-screen objects skip
 // their drawing) and where the eye is (for depth sorting). The display object answers in the game;
