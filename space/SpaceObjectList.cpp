@@ -80,14 +80,16 @@ void TSpace_Object_List::Clear() {
     kill_list_.clear();  // kills made by those destructors refer to objects that are gone
 }
 
-size_t TSpace_Object_List::Slot_Of(uint16_t id) const {
+size_t TSpace_Object_List::Lower_Slot(uint16_t id) const {
     const auto it = std::lower_bound(
         slots_.begin(), slots_.end(), id,
         [](const std::unique_ptr<TSpace_Object>& object, uint16_t wanted) { return object->id_ < wanted; });
-    if (it != slots_.end() && (*it)->id_ == id) {
-        return static_cast<size_t>(it - slots_.begin());
-    }
-    return slots_.size();
+    return static_cast<size_t>(it - slots_.begin());
+}
+
+size_t TSpace_Object_List::Slot_Of(uint16_t id) const {
+    const size_t slot = Lower_Slot(id);
+    return slot < slots_.size() && slots_[slot]->id_ == id ? slot : slots_.size();
 }
 
 TSpace_Object* TSpace_Object_List::Get_By_Slot(int32_t slot) const {
@@ -117,11 +119,10 @@ uint16_t TSpace_Object_List::Add(std::unique_ptr<TSpace_Object> object) {
             found = true;
             break;
         }
-        const auto it = std::lower_bound(
-            slots_.begin(), slots_.end(), candidate,
-            [](const std::unique_ptr<TSpace_Object>& o, uint16_t wanted) { return o->id_ < wanted; });
-        if ((*it)->id_ != candidate) {
-            insert_at = static_cast<size_t>(it - slots_.begin());
+        // The last slot's id is at least the candidate, so the lower bound is a real slot.
+        const size_t slot = Lower_Slot(candidate);
+        if (slots_[slot]->id_ != candidate) {
+            insert_at = slot;
             found = true;
         }
     }

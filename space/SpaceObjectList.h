@@ -174,6 +174,8 @@ public:
     uint16_t Last_Id() const { return last_id_; }
 
 private:
+    // The first slot whose id is not below this one (the slot count when there is none).
+    size_t Lower_Slot(uint16_t id) const;
     // The slot index of the id, or the slot count when it is not there.
     size_t Slot_Of(uint16_t id) const;
     void Note_Change_At(size_t slot);
