@@ -34,19 +34,6 @@ void TData_File_Field_List::Clear() {
     index_built_ = false;
 }
 
-void TData_File_Field_List::Add(std::string_view name, std::string_view value, int32_t line) {
-    Entry e;
-    e.name_offset = static_cast<uint32_t>(text_.size());
-    e.name_length = static_cast<uint32_t>(name.size());
-    text_.append(name);
-    e.value_offset = static_cast<uint32_t>(text_.size());
-    e.value_length = static_cast<uint32_t>(value.size());
-    text_.append(value);
-    e.line = line;
-    entries_.push_back(e);
-    index_built_ = false;
-}
-
 std::string_view TData_File_Field_List::Name(int32_t i) const {
     const Entry& e = entries_[static_cast<size_t>(i)];
     return std::string_view(text_).substr(e.name_offset, e.name_length);

@@ -13,7 +13,25 @@ public:
     // Forgets every entry; the memory is kept for the next record.
     void Clear();
     // Appends one entry: a field, or a comment entered under the name "//" with an empty value.
-    void Add(std::string_view name, std::string_view value, int32_t line);
+    void Add(std::string_view name, std::string_view value, int32_t line) {
+        const auto name_offset = static_cast<uint32_t>(text_.size());
+        text_.append(name).append(value);
+        entries_.push_back({name_offset, static_cast<uint32_t>(name.size()),
+                            name_offset + static_cast<uint32_t>(name.size()),
+                            static_cast<uint32_t>(value.size()), line});
+        index_built_ = false;
+    }
+
+    // The same for a field whose name and value are views into one line of text, the value after
+    // the name: both are copied at once with the bytes between them.
+    void Add_From_Line(std::string_view name, std::string_view value, int32_t line) {
+        const auto name_offset = static_cast<uint32_t>(text_.size());
+        const auto value_gap = static_cast<uint32_t>(value.data() - name.data());
+        text_.append(name.data(), value_gap + value.size());
+        entries_.push_back({name_offset, static_cast<uint32_t>(name.size()), name_offset + value_gap,
+                            static_cast<uint32_t>(value.size()), line});
+        index_built_ = false;
+    }
 
     int32_t Count() const { return static_cast<int32_t>(entries_.size()); }
     bool Empty() const { return entries_.empty(); }

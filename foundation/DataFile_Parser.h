@@ -45,6 +45,8 @@ public:
     // Takes the bytes of the file and scans them for the start marker. When no line holds "*BEGIN*"
     // before the end, "Cannot find *BEGIN*" is added to errors (when given) and the parser is finished.
     explicit TData_File_Parser(std::string text, TData_File_Error_List* errors = nullptr);
+    // The same on bytes the caller keeps alive and unchanged while the parser lives.
+    explicit TData_File_Parser(std::string_view text, TData_File_Error_List* errors = nullptr);
     TData_File_Parser(const TData_File_Parser&) = delete;
     TData_File_Parser& operator=(const TData_File_Parser&) = delete;
 
@@ -68,23 +70,23 @@ public:
 
 private:
     struct Raw_Line {
-        std::string_view text;
-        bool end_of_file;  // no line end followed it
+        size_t begin, end;  // the line's bytes in text_, its line end excluded
+        size_t assign;      // where its first ":=" is, or text_.size()
+        bool end_marker;    // it holds "*END*"
+        bool comment;       // it holds "//"
+        bool end_of_file;   // no line end followed it
     };
+    std::string_view Text_Of(const Raw_Line& line) const {
+        return text_.substr(line.begin, line.end - line.begin);
+    }
     Raw_Line Read_Line();
-    // Where the next c is at or after position_, or text_.size() when there is none.
-    size_t Find_Byte(char c) const;
     // Reads one line inside the record area: sets finished_ on an end line, else name_ and value_.
     void Read_Classified_Line();
     void Scan_For_Begin(TData_File_Error_List* errors);
 
-    std::string text_;
+    std::string owned_text_;  // the bytes when the parser owns them
+    std::string_view text_;   // the bytes read, up to the first character 26
     size_t position_ = 0;
-    // Where the next CR and the next LF are; each is searched once and remembered, so a file that
-    // uses only one of them is not searched to its end for the other at every line.
-    size_t next_cr_ = 0;
-    size_t next_lf_ = 0;
-    bool line_ends_known_ = false;
     int32_t line_number_ = 0;
     bool finished_ = false;
     bool begin_found_ = false;
@@ -93,6 +95,7 @@ private:
     std::string_view name_;
     std::string_view value_;
     int32_t name_line_ = 0;
+    bool comment_line_ = false;  // name_ is the "//" of a comment line, not a view into the line
 };
 
 // The text with the bytes 0..32 removed at both ends.

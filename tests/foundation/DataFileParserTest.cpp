@@ -125,6 +125,17 @@ TEST_P(DataFileSyntax, ReadsTheRecordsAndErrorsTheRulesGive) {
 
 INSTANTIATE_TEST_SUITE_P(Rules, DataFileSyntax, ::testing::ValuesIn(kSyntax));
 
+TEST(DataFileParser, FindsLineEndsAndMarkersWhereverTheyFallInTheText) {
+    // The reader looks at sixteen bytes at a time; every mark is tried at every place in a block.
+    for (size_t pad = 1; pad <= 40; ++pad) {
+        const std::string name(pad, 'a');
+        const std::string text =
+            H + name + " := v:=w\r\n" + std::string(pad, 'b') + "// c\r\n" + std::string(pad, 'c') + "*END*";
+        const std::string want = name + "=v:=w@4, //=@5, //=@5";
+        EXPECT_EQ(Read_All(text), want) << pad;
+    }
+}
+
 TEST(DataFileParser, IsFinishedAfterTheEndLineAndReadsNothingMore) {
     TData_File_Parser parser(H + "A := 1\n*END*\nB := 2\n\n");
     TData_File_Field_List fields;
@@ -182,7 +193,8 @@ TEST(DataFileFieldList, FindsTheLastEntryOfANameWithoutRegardToAsciiCase) {
 TEST(DataFileFieldList, FindsNamesInALargeRecordThroughItsIndex) {
     TData_File_Field_List fields;
     for (int i = 1; i <= 200; ++i) {
-        fields.Add("Section " + std::to_string(i) + " Name", "S" + std::to_string(i), i);
+        const std::string number = std::to_string(i);
+        fields.Add("Section " + number + " Name", std::string("S").append(number), i);
     }
     fields.Add("SECTION 7 NAME", "again", 201);
     EXPECT_EQ(fields.Value(fields.Find("section 7 name")), "again");
