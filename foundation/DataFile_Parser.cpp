@@ -16,6 +16,31 @@ bool Is_Blank(char c) {
     return static_cast<unsigned char>(c) <= 0x20;
 }
 
+bool Is_Stop(char c) {
+    return c == '\r' || c == '\n' || c == ':' || c == '*' || c == '/';
+}
+
+// A bit for each of the (up to) 16 bytes at p that may matter to a line: CR, LF, ':', '*', '/'.
+inline uint32_t Stop_Mask(const char* p, size_t available) {
+#if defined(__SSE2__)
+    if (available >= 16) {
+        const __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
+        const __m128i ends = _mm_or_si128(_mm_cmpeq_epi8(bytes, _mm_set1_epi8('\r')),
+                                          _mm_cmpeq_epi8(bytes, _mm_set1_epi8('\n')));
+        const __m128i marks = _mm_or_si128(_mm_or_si128(_mm_cmpeq_epi8(bytes, _mm_set1_epi8(':')),
+                                                        _mm_cmpeq_epi8(bytes, _mm_set1_epi8('*'))),
+                                           _mm_cmpeq_epi8(bytes, _mm_set1_epi8('/')));
+        return static_cast<uint32_t>(_mm_movemask_epi8(_mm_or_si128(ends, marks)));
+    }
+#endif
+    uint32_t mask = 0;
+    const size_t n = available < 16 ? available : 16;
+    for (size_t k = 0; k < n; ++k) {
+        mask |= static_cast<uint32_t>(Is_Stop(p[k])) << k;
+    }
+    return mask;
+}
+
 }  // namespace
 
 std::string_view Trim_Data_Text(std::string_view text) {
@@ -48,35 +73,6 @@ TData_File_Parser::TData_File_Parser(std::string text, TData_File_Error_List* er
 TData_File_Parser::TData_File_Parser(std::string_view text, TData_File_Error_List* errors) : text_(text) {
     Scan_For_Begin(errors);
 }
-
-namespace {
-
-bool Is_Stop(char c) {
-    return c == '\r' || c == '\n' || c == ':' || c == '*' || c == '/';
-}
-
-// A bit for each of the (up to) 16 bytes at p that may matter to a line: CR, LF, ':', '*', '/'.
-inline uint32_t Stop_Mask(const char* p, size_t available) {
-#if defined(__SSE2__)
-    if (available >= 16) {
-        const __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
-        const __m128i ends = _mm_or_si128(_mm_cmpeq_epi8(bytes, _mm_set1_epi8('\r')),
-                                          _mm_cmpeq_epi8(bytes, _mm_set1_epi8('\n')));
-        const __m128i marks = _mm_or_si128(_mm_or_si128(_mm_cmpeq_epi8(bytes, _mm_set1_epi8(':')),
-                                                        _mm_cmpeq_epi8(bytes, _mm_set1_epi8('*'))),
-                                           _mm_cmpeq_epi8(bytes, _mm_set1_epi8('/')));
-        return static_cast<uint32_t>(_mm_movemask_epi8(_mm_or_si128(ends, marks)));
-    }
-#endif
-    uint32_t mask = 0;
-    const size_t n = available < 16 ? available : 16;
-    for (size_t k = 0; k < n; ++k) {
-        mask |= static_cast<uint32_t>(Is_Stop(p[k])) << k;
-    }
-    return mask;
-}
-
-}  // namespace
 
 TData_File_Parser::Raw_Line TData_File_Parser::Read_Line() {
     ++line_number_;
