@@ -7,6 +7,7 @@
 
 #include <gtest/gtest.h>
 
+#include <array>
 #include <cmath>
 #include <vector>
 
@@ -360,6 +361,24 @@ TEST_P(DisplayFilters, SystemMapAndRadarShowTheDocumentedObjects) {
     EXPECT_EQ(Show_On_Radar(*object, TVector{}, 100, player, switches), c.want_radar) << c.name;
 }
 INSTANTIATE_TEST_SUITE_P(Filters, DisplayFilters, ::testing::ValuesIn(kFilters), Row_Name());
+
+TEST(DebugSwitches, FlagsMapInTheOrderTheGameOptionsSaveThem) {
+    std::array<bool, 14> flags{};
+    flags[6] = true;  // sysmapall
+    flags[9] = true;  // collisiongrid
+    const DebugSwitches switches = DebugSwitches::From_Flags(flags);
+    EXPECT_TRUE(switches.sysmapall);
+    EXPECT_TRUE(switches.collisiongrid);
+    EXPECT_FALSE(switches.hideship || switches.stop || switches.nomove || switches.playeristarget ||
+                 switches.showfiringpoints || switches.inv || switches.showtargetid ||
+                 switches.listfiringpoints || switches.hidereticle || switches.lrs || switches.movecomps ||
+                 switches.showmodelcenter);
+    flags = {};
+    flags[0] = true;
+    flags[13] = true;
+    EXPECT_TRUE(DebugSwitches::From_Flags(flags).hideship);
+    EXPECT_TRUE(DebugSwitches::From_Flags(flags).showmodelcenter);
+}
 
 class HalfView : public ViewTest {
 public:
