@@ -1,4 +1,5 @@
 #pragma once
+#include "foundation/DataFile_Loader.h"
 #include "foundation/Struct.h"
 #include "platform/Random.h"
 #include "ships/EffectList.h"
@@ -116,6 +117,28 @@ private:
     // The file and weapon scale of the last load that succeeded; empty when there is none.
     std::filesystem::path last_loaded_;
     double last_weapon_scale_ = 0.0;
+};
+
+// Reads a component class file into a class list. Record 1 is always the general record (the four
+// per-level modifiers); every later record is one class. Missing fields and unknown names are
+// reported and leave the field at its default; the class is still added.
+class TComp_Class_Data_File_Loader : public TData_File_Loader {
+public:
+    TComp_Class_Data_File_Loader(std::filesystem::path file_name, TComp_Class_List& classes)
+        : TData_File_Loader(std::move(file_name)), classes_(classes) {}
+
+    // The campaign's weapon scaling factor: point-blank damage and maximum range are multiplied
+    // by it as they are read. Set before Load.
+    double Weapon_Scale = 1.0;
+
+protected:
+    void Process_Record(int32_t record_number) override;
+
+private:
+    void Read_General_Record();
+    void Read_Weapon(TComp_Class& comp_class);
+
+    TComp_Class_List& classes_;
 };
 
 // The game's one component class list.

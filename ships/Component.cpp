@@ -1,8 +1,10 @@
 #include "ships/Component.h"
 
+#include "foundation/Io.h"
 #include "ships/Comp_Math.h"
 
 #include <algorithm>
+#include <cmath>
 
 // ---- Damage ------------------------------------------------------------------------------------
 
@@ -288,6 +290,154 @@ void TShip_Component_List::Clear_Components() {
 int32_t TShip_Component_List::Used_Count() const {
     return static_cast<int32_t>(
         std::count_if(slots_.begin(), slots_.end(), [](const auto& slot) { return slot != nullptr; }));
+}
+
+// ---- Saving ------------------------------------------------------------------------------------
+
+void TShip_Component::Write(TSave_Writer& w) const {
+    w.Write_Word(index);
+    w.Write_String(class_name);
+    w.Write_String(name);
+    w.Write_String(description);
+    w.Write_String(allowed_vehicle_types);
+    w.Write_String(model_file);
+    w.Write_Word(picture_index);
+    w.Write_String(placement_locations);
+    w.Write_Byte(repair_priority);
+    w.Write_Word(tonnage_space_taken);
+    w.Write_Word(tonnage_structure);
+    w.Write_Float(damage);
+    w.Write_Boolean(store_goods);
+    w.Write_Word(level);
+    w.Write_Integer(event_id);
+    w.Write_Integer(credit_value);
+    w.Write_Byte(static_cast<uint8_t>(restriction_type));
+    w.Write_Word(restriction_value);
+    w.Write_Boolean(illegal_cargo);
+    // Two texts that old games wrote here and nothing reads; kept so saves stay readable both ways.
+    w.Write_String("");
+    w.Write_String("");
+    w.Write_String(sound_file);
+    w.Write_Integer(energy_consumption);
+    w.Write_Byte(static_cast<uint8_t>(weapon_type));
+    for (bool target : weapon_targets) {
+        w.Write_Boolean(target);
+    }
+    w.Write_Float(damage_at_level);
+    w.Write_Float(damage_decrease_per_10);
+    w.Write_Float(maximum_range);
+    w.Write_Byte(static_cast<uint8_t>(damage_type));
+    w.Write_Integer(reload_time);
+    w.Write_String(display_effect);
+    w.Write_String(explosion_effect);
+    w.Write_3D_Color(beam_color);
+    w.Write_Boolean(autofires);
+    w.Write_Float(mine_activation_time);
+    requirements.Write(w);
+    effects.Write(w);
+}
+
+bool TShip_Component::Read(TSave_Reader& r, const TSave_Version& version) {
+    index = r.Read_Word();
+    class_name = r.Read_String();
+    name = r.Read_String();
+    description = r.Read_String();
+    allowed_vehicle_types = r.Read_String();
+    model_file = r.Read_String();
+    picture_index = r.Read_Word();
+    placement_locations = r.Read_String();
+    repair_priority = r.Read_Byte();
+    tonnage_space_taken = r.Read_Word();
+    tonnage_structure = r.Read_Word();
+    damage = r.Read_Float();
+    // Damage is structure lost: a damaged file's NaN, infinity or negative value counts as none.
+    if (!std::isfinite(damage) || damage < 0.0) {
+        damage = 0.0;
+    }
+    store_goods = r.Read_Boolean();
+    level = r.Read_Word();
+    event_id = r.Read_Integer();
+    credit_value = r.Read_Integer();
+    restriction_type = TRestriction_Type::None;
+    restriction_value = 0;
+    if (version.At_Least(1, 2)) {
+        restriction_type = static_cast<TRestriction_Type>(r.Read_Byte());
+        restriction_value = r.Read_Word();
+    }
+    illegal_cargo = r.Read_Boolean();
+    r.Read_String();
+    r.Read_String();
+    sound_file = r.Read_String();
+    energy_consumption = r.Read_Integer();
+    weapon_type = static_cast<TWeapon_Type>(r.Read_Byte());
+    for (bool& target : weapon_targets) {
+        target = r.Read_Boolean();
+    }
+    damage_at_level = r.Read_Float();
+    damage_decrease_per_10 = r.Read_Float();
+    maximum_range = r.Read_Float();
+    damage_type = static_cast<TDamage_Type>(r.Read_Byte());
+    reload_time = r.Read_Integer();
+    display_effect = r.Read_String();
+    explosion_effect = r.Read_String();
+    beam_color = r.Read_3D_Color();
+    autofires = r.Read_Boolean();
+    mine_activation_time = r.Read_Float();
+    if (!r.Ok() || !requirements.Read(r) || !effects.Read(r)) {
+        return false;
+    }
+    return r.Ok();
+}
+
+void TShip_Component_List::Write(TSave_Writer& writer) const {
+    writer.Write_Word(static_cast<uint16_t>(slots_.size()));
+    for (const auto& slot : slots_) {
+        if (slot) {
+            writer.Write_Word(1);
+            slot->Write(writer);
+        } else {
+            writer.Write_Word(0);
+        }
+    }
+}
+
+bool TShip_Component_List::Read(TSave_Reader& reader, const TSave_Version& version) {
+    Clear_Components();
+    const uint16_t count = reader.Read_Word();
+    // Every slot takes at least two bytes (a word with its tag), so a larger count is a damaged file.
+    if (reader.Ok() && static_cast<size_t>(count) * 2 > reader.Remaining()) {
+        reader.Fail("the component registry counts " + std::to_string(count) +
+                    " slots, more than the file holds");
+    }
+    if (!reader.Ok()) {
+        return false;
+    }
+    slots_.resize(count);
+    for (uint16_t i = 0; i < count; ++i) {
+        const uint16_t tag = reader.Read_Word();
+        if (!reader.Ok()) {
+            break;
+        }
+        if (tag == 0) {
+            continue;
+        }
+        if (tag != 1) {
+            reader.Fail("component registry slot " + std::to_string(i + 1) + " is marked " +
+                        std::to_string(tag) + ", neither 0 (empty) nor 1 (used)");
+            break;
+        }
+        auto instance = std::make_unique<TShip_Component>();
+        if (!instance->Read(reader, version)) {
+            break;
+        }
+        instance->index = static_cast<uint16_t>(i + 1);
+        slots_[i] = std::move(instance);
+    }
+    if (!reader.Ok()) {
+        Clear_Components();
+        return false;
+    }
+    return true;
 }
 
 TShip_Component_List& Ship_Components() {

@@ -96,6 +96,8 @@ public:
     // "Only 2 components allowed per ship" for restriction type 1; empty otherwise.
     std::string Restriction_Text() const;
 
+    friend bool operator==(const TShip_Component&, const TShip_Component&) = default;
+
     // Save record (everything but the registry's own slot bookkeeping).
     void Write(TSave_Writer& writer) const;
     // Reads a record written by Write by a game of this version (restrictions came with 1.02).

@@ -1,5 +1,7 @@
 #include "ships/EffectList.h"
 
+#include "foundation/DataFile_Loader.h"
+#include "foundation/Io.h"
 #include "ships/Comp_Math.h"
 
 #include <array>
@@ -183,4 +185,85 @@ std::string TEffect_List::Effect_Text(int32_t index, int32_t level, int32_t redu
         return {};
     }
     return Effect_Description(entry->type, Effect_Value(index, level, reduction));
+}
+
+// ---- Loading -----------------------------------------------------------------------------------
+
+uint16_t Limit_Record_Count(TData_File_Loader& loader, uint16_t count, std::string_view count_key,
+                            int32_t maximum) {
+    const int32_t limit = std::min(loader.Fields().Count(), maximum);
+    if (count <= limit) {
+        return count;
+    }
+    const std::string record = loader.Record_Name().empty() ? std::to_string(loader.Record_Number())
+                                                            : "\"" + loader.Record_Name() + "\"";
+    loader.Add_Error("The count " + std::to_string(count) + " of \"" + std::string(count_key) +
+                         "\" in record " + record + " is more than the record can hold; only the first " +
+                         std::to_string(limit) + " are read.",
+                     count_key);
+    return static_cast<uint16_t>(limit);
+}
+
+void TEffect_List::Read_Effects(std::string_view prefix, TData_File_Loader& loader) {
+    entries_.clear();
+    const std::string count_key = std::string(prefix) + "Number of Effects";
+    const uint16_t count = Limit_Record_Count(loader, loader.Read_Word(count_key), count_key);
+    for (uint16_t i = 1; i <= count; ++i) {
+        const std::string key = std::string(prefix) + "Effect " + std::to_string(i);
+        entries_.resize(i);
+        const std::string type_text = loader.Read_String(key + " Type");
+        const std::optional<TEffect_Type> type = Enum_From_Name<TEffect_Type>(type_text);
+        if (!type) {
+            // The entry keeps its place, inert, so later effects keep their numbers.
+            loader.Report_Unknown_Value(type_text, key + " Type");
+            continue;
+        }
+        TEffect_Entry& entry = entries_.back();
+        entry.type = *type;
+        entry.base_amount = loader.Read_Float(key + " Base Amount");
+        entry.amount_per_level = loader.Read_Float(key + " Amount Per Level");
+    }
+}
+
+// ---- Saving ------------------------------------------------------------------------------------
+
+namespace {
+
+// The fewest bytes one saved effect takes: a byte (tag and value) and two 10-byte floats with tags.
+constexpr size_t kMin_Saved_Effect_Bytes = 2 + 11 + 11;
+
+}  // namespace
+
+void TEffect_List::Write(TSave_Writer& writer) const {
+    const size_t count = std::min<size_t>(entries_.size(), 65535);
+    writer.Write_Word(static_cast<uint16_t>(count));
+    for (size_t i = 0; i < count; ++i) {
+        writer.Write_Byte(static_cast<uint8_t>(entries_[i].type));
+        writer.Write_Float(entries_[i].base_amount);
+        writer.Write_Float(entries_[i].amount_per_level);
+    }
+}
+
+bool TEffect_List::Read(TSave_Reader& reader) {
+    entries_.clear();
+    const uint16_t count = reader.Read_Word();
+    if (reader.Ok() && count * kMin_Saved_Effect_Bytes > reader.Remaining()) {
+        reader.Fail("an effect list counts " + std::to_string(count) + " effects, more than the file holds");
+    }
+    if (!reader.Ok()) {
+        return false;
+    }
+    entries_.reserve(count);
+    for (uint16_t i = 0; i < count && reader.Ok(); ++i) {
+        TEffect_Entry entry;
+        entry.type = static_cast<TEffect_Type>(reader.Read_Byte());
+        entry.base_amount = reader.Read_Float();
+        entry.amount_per_level = reader.Read_Float();
+        entries_.push_back(entry);
+    }
+    if (!reader.Ok()) {
+        entries_.clear();
+        return false;
+    }
+    return true;
 }

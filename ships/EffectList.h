@@ -66,6 +66,13 @@ private:
     std::vector<TEffect_Entry> entries_;
 };
 
+// The count field of a counted repeat in the loader's current record, limited so that a hostile
+// count cannot make a loader build (and report) tens of thousands of entries a record does not
+// have: a count above the number of lines of the record, or above maximum, is cut down to that and
+// one error line says so.
+uint16_t Limit_Record_Count(TData_File_Loader& loader, uint16_t count, std::string_view count_key,
+                            int32_t maximum = 65535);
+
 // The text of one effect at value: the number N formatted as the type shows it (a whole number;
 // two decimals for the regeneration rates; V x 1000 without decimals for propulsion, acceleration
 // and turn figures), placed in the type's description. Empty for types without a text.

@@ -1,6 +1,9 @@
 #include "ships/Requirements.h"
 
+#include "foundation/DataFile_Loader.h"
+#include "foundation/Io.h"
 #include "ships/Comp_Math.h"
+#include "ships/EffectList.h"
 
 #include <array>
 
@@ -31,6 +34,9 @@ const TRequirement* TRequirements::Requirement(int32_t index) const {
 }
 
 int32_t TRequirements::Add_Requirement(const TRequirement& requirement) {
+    if (Requirement_Count() >= kMax_Requirements) {
+        return 0;
+    }
     requirements_.push_back(requirement);
     return Requirement_Count();
 }
@@ -112,4 +118,79 @@ std::string TRequirements::Requirement_Text(int32_t index, int32_t level) const 
         return {};
     }
     return prefix + std::to_string(Requirement_Value(index, level));
+}
+
+// ---- Loading -----------------------------------------------------------------------------------
+
+void TRequirements::Read_Requirements(std::string_view prefix, TData_File_Loader& loader) {
+    requirements_.clear();
+    const std::string count_key = std::string(prefix) + "Number of Requirements";
+    const uint16_t count =
+        Limit_Record_Count(loader, loader.Read_Word(count_key), count_key, kMax_Requirements);
+    for (uint16_t i = 1; i <= count; ++i) {
+        const std::string key = std::string(prefix) + "Req " + std::to_string(i);
+        const std::string type_text = loader.Read_String(key + " Type");
+        const std::optional<TRequirement_Type> type = Enum_From_Name<TRequirement_Type>(type_text);
+        if (!type) {
+            loader.Report_Unknown_Value(type_text, key + " Type");
+            continue;
+        }
+        TRequirement requirement;
+        requirement.type = *type;
+        requirement.amount = loader.Read_Word(key + " Amount");
+        const std::string modifier_text = loader.Read_String(key + " Per Level Modifier Type");
+        const std::optional<TModifier_Type> modifier = Enum_From_Name<TModifier_Type>(modifier_text);
+        if (!modifier) {
+            loader.Report_Unknown_Value(modifier_text, key + " Per Level Modifier Type");
+            continue;
+        }
+        requirement.modifier_type = *modifier;
+        requirement.amount_per_level = loader.Read_Word(key + " Amt Per Level Modifier");
+        requirements_.push_back(requirement);
+    }
+}
+
+// ---- Saving ------------------------------------------------------------------------------------
+
+void TRequirements::Write(TSave_Writer& writer) const {
+    TbyteList types;
+    TLongintList amounts;
+    TbyteList modifiers;
+    TWordList per_level;
+    const size_t count = std::min<size_t>(requirements_.size(), kMax_Requirements);
+    for (size_t i = 0; i < count; ++i) {
+        const TRequirement& r = requirements_[i];
+        types.Add(static_cast<uint8_t>(r.type));
+        amounts.Add(r.amount);
+        modifiers.Add(static_cast<uint8_t>(r.modifier_type));
+        per_level.Add(r.amount_per_level);
+    }
+    writer.Write_Byte_List(types);
+    writer.Write_Integer_List(amounts);
+    writer.Write_Byte_List(modifiers);
+    writer.Write_Word_List(per_level);
+}
+
+bool TRequirements::Read(TSave_Reader& reader) {
+    requirements_.clear();
+    TbyteList types;
+    TLongintList amounts;
+    TbyteList modifiers;
+    TWordList per_level;
+    reader.Read_Byte_List(types);
+    reader.Read_Integer_List(amounts);
+    reader.Read_Byte_List(modifiers);
+    reader.Read_Word_List(per_level);
+    if (reader.Ok() && (amounts.Count() != types.Count() || modifiers.Count() != types.Count() ||
+                        per_level.Count() != types.Count())) {
+        reader.Fail("the four lists of a requirement list differ in length");
+    }
+    if (!reader.Ok()) {
+        return false;
+    }
+    for (int32_t i = 1; i <= types.Count(); ++i) {
+        requirements_.push_back({static_cast<TRequirement_Type>(types.Get(i)), amounts.Get(i),
+                                 static_cast<TModifier_Type>(modifiers.Get(i)), per_level.Get(i)});
+    }
+    return true;
 }

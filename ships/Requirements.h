@@ -50,10 +50,13 @@ struct TRequirement {
 // The requirements of a component class or instance, 1-based and without gaps.
 class TRequirements {
 public:
+    // The most requirements a list holds: as many as a save's 32-bit list of amounts can carry.
+    static constexpr int32_t kMax_Requirements = 16380;
+
     int32_t Requirement_Count() const { return static_cast<int32_t>(requirements_.size()); }
     // Requirement index (1-based); nullptr outside 1 to count.
     const TRequirement* Requirement(int32_t index) const;
-    // Appends a requirement and returns its index.
+    // Appends a requirement and returns its index; 0 (nothing added) when the list is full.
     int32_t Add_Requirement(const TRequirement& requirement);
     // Makes this list a copy of source.
     void Assign(const TRequirements& source) { requirements_ = source.requirements_; }
