@@ -1,4 +1,4 @@
-#include "platform/ContentPath.h"
+#include "app/Data_Checks.h"
 #include "ships/Class_Comp.h"
 #include "ships/Class_CompConfig.h"
 #include "ships/Component.h"
@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <fstream>
 #include <set>
 #include <string>
 #include <vector>
@@ -89,4 +90,37 @@ TEST(ShippedComponentData, LayoutsLoadWithoutAnErrorAndEveryWeaponSlotHasAFiring
     }
     EXPECT_TRUE(names.count("Kite Patrol Cutter"));
     EXPECT_TRUE(names.count("The Warden"));
+}
+
+TEST(ShippedComponentData, TheDataCheckerFindsNothingToReport) {
+    const TData_Check_Result result = Check_Data_Folder(kCampaign, Game_Data_Checks());
+    EXPECT_EQ(result.exit_code, 0);
+    EXPECT_EQ(result.files_checked, 2);
+    EXPECT_EQ(result.errors, 0);
+    EXPECT_EQ(result.warnings, 0);
+    ASSERT_EQ(result.lines.size(), 1u);  // only the summary
+}
+
+TEST(ShippedComponentData, TheDataCheckerNamesTheLineOfABadComponentField) {
+    const auto folder = std::filesystem::temp_directory_path() / "orvane_check_components";
+    std::filesystem::create_directories(folder);
+    std::ofstream(folder / "componentclasses.TXT", std::ios::binary)
+        << "x\r\n*BEGIN*\r\n\r\n\r\n"
+           "Comp Base Credit Value Mod Per Level Add Percent := 12\r\n"
+           "Comp Energy Consumption Mod Per Level Add Percent := 4\r\n"
+           "Comp Base Credit Value Mod Per Level Add Amt := 0\r\n"
+           "Comp Energy Consumption Mod Per Level Add Amt := 0\r\n\r\n"
+           "Class Name := Odd Gun\r\nWeapon Type := Laser\r\n\r\n*END*\r\n";
+    const TData_Check_Result result = Check_Data_Folder(folder, Game_Data_Checks());
+    EXPECT_EQ(result.exit_code, 1);
+    bool found = false;
+    for (const std::string& line : result.lines) {
+        found =
+            found ||
+            (line.find(
+                 "componentclasses.TXT:11: Unknown value \"Laser\" for Weapon Type in record \"Odd Gun\".") !=
+             std::string::npos);
+    }
+    EXPECT_TRUE(found);
+    std::filesystem::remove_all(folder);
 }
