@@ -1,0 +1,22 @@
+#include "ships/ShipServices.h"
+
+TShip_Services Ship_Services_With_Nulls() {
+    // Stateless, so one shared instance of each serves every ship and every test.
+    static NullCaptain captain;
+    static NullCargoSpawner cargo;
+    static NullShipFlight flight;
+    static NullShipDamage damage;
+    static NullShipWeapons weapons;
+    static NullShipPilot pilot;
+    static NullShipSpeech speech;
+    static NullShipEvents events;
+    static NullSoundSink sound;
+    static NullShipEffects effects;
+    return TShip_Services{&captain, &cargo,  &flight, &damage, &weapons,
+                          &pilot,   &speech, &events, &sound,  &effects};
+}
+
+const TShip_Services& Null_Ship_Services() {
+    static const TShip_Services services = Ship_Services_With_Nulls();
+    return services;
+}
