@@ -50,6 +50,13 @@ void TComp_Config_Class_Data_File_Loader::Process_Record(int32_t /*record_number
         slot.ship_section =
             Lower_Ascii(Read_String(key + " Ship Section")) == "armor" ? kArmor_Section : kInternal_Section;
         slot.ship_side_facing = Read_Byte(key + " Ship Side Facing");
+        if (slot.ship_side_facing < 1 || slot.ship_side_facing > 4) {
+            // Kept as read, but a ship counts such a slot in its totals and on none of its sides.
+            Add_Warning(key + " faces side " + std::to_string(slot.ship_side_facing) +
+                            ", which is not 1 to 4 (front, right, rear, left): what it holds adds to no "
+                            "side's armor or shields",
+                        key + " Ship Side Facing");
+        }
         slot.weapon_firing_point = Read_Word(key + " Weapon Firing Point");
         if (slot.weapon_firing_point != 0) {
             slot.weapon_arc_start = Read_Arc(key + " Weapon Arc Start");

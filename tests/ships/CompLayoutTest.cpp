@@ -180,3 +180,24 @@ TEST(CompLayoutList, AFileAskedForAgainGivesItsResultWithoutASecondReport) {
     EXPECT_EQ(list.Comp_Layout_Count(), 0);
     std::filesystem::remove_all(folder);
 }
+
+TEST(CompLayoutLoader, TheCheckerWarnsOfASlotFacingNoSideButTheGameKeepsIt) {
+    // Slot n faces side n mod 5: slot 5 faces side 0.
+    std::string slots;
+    for (int n = 1; n <= 5; ++n) {
+        slots += Slot(n, "Armor", "Armor", 0);
+    }
+    const std::string text = File_Of("Layout Name := Odd\r\nNumber Of Slots := 5\r\n" + slots + "\r\n");
+    std::vector<TComp_Config_Class> layouts;
+    TComp_Config_Class_Data_File_Loader checked("ComponentLayouts.txt", layouts);
+    checked.Set_Checking(true);
+    checked.Load_Text(text);
+    EXPECT_TRUE(checked.Errors().empty());
+    ASSERT_EQ(checked.Warnings().Count(), 1u);
+    EXPECT_EQ(checked.Warnings().Text(0),
+              "Slot 5 faces side 0, which is not 1 to 4 (front, right, rear, left): what it holds adds to no "
+              "side's armor or shields");
+    EXPECT_EQ(checked.Warnings().Line(0), 4 + 2 + 4 * 9 + 8);
+    ASSERT_EQ(layouts.size(), 1u);
+    EXPECT_EQ(layouts[0].Slot(5)->ship_side_facing, 0);
+}
