@@ -478,6 +478,12 @@ bool TShip::Add_To_Cargo(uint16_t component_index) {
     if (Registry().Get_Component(component_index) == nullptr) {
         return false;
     }
+    // An item is in one place only: one this inventory already holds is not copied into the hold.
+    for (int32_t i = 1; i <= inventory_.Entry_Count(); ++i) {
+        if (inventory_.Entry_Component_Index(i) == component_index) {
+            return false;
+        }
+    }
     for (int32_t p = Slot_Count() + 1; p <= Last_Position(); ++p) {
         if (!inventory_.Has_Entry_At(p)) {
             if (!inventory_.Add_Entry(component_index, static_cast<uint16_t>(p), 0, 0, 0.0, 0)) {

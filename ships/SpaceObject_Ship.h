@@ -409,7 +409,8 @@ public:
     // --- The hold and carried items ---
 
     // Puts the registry instance into the first free hold position and recalculates. False,
-    // changing nothing, when the hold is full or the index names no instance.
+    // changing nothing, when the hold is full, the index names no instance or the inventory already
+    // holds that instance.
     bool Add_To_Cargo(uint16_t component_index);
     int32_t Free_Cargo_Positions() const;
     // Removes every inventory entry whose component has this event id, then recalculates. An id

@@ -273,19 +273,22 @@ TEST(InventoryFitting, TheHandHoldsOneItemAtATime) {
 
 TEST(ShipHold, AddToCargoFillsTheFirstFreeHoldPositionAndRefusesWhenFull) {
     Test_Ship t;
-    const uint16_t crate = t.registry.Add_Component(Component("Crate", "Cargo", 3, 1));
-    t.ship.Inventory().Add_Entry(crate, kHold, 0, 0, 0, 0);
+    const TShip_Component crate = Component("Crate", "Cargo", 3, 1);
+    const uint16_t first = t.registry.Add_Component(crate);
+    t.ship.Inventory().Add_Entry(first, kHold, 0, 0, 0, 0);
     EXPECT_EQ(t.ship.Free_Cargo_Positions(), 107);
-    EXPECT_TRUE(t.ship.Add_To_Cargo(crate));
+    const uint16_t second = t.registry.Add_Component(crate);
+    EXPECT_TRUE(t.ship.Add_To_Cargo(second));
     EXPECT_EQ(t.ship.Inventory().Entry_Position(2), kHold + 1);
     EXPECT_EQ(t.ship.tonnage.cargo_space, 6);
     EXPECT_FALSE(t.ship.Add_To_Cargo(0));
     EXPECT_FALSE(t.ship.Add_To_Cargo(999));
+    EXPECT_FALSE(t.ship.Add_To_Cargo(second));  // already aboard: never copied
     while (t.ship.Free_Cargo_Positions() > 0) {
-        ASSERT_TRUE(t.ship.Add_To_Cargo(crate));
+        ASSERT_TRUE(t.ship.Add_To_Cargo(t.registry.Add_Component(crate)));
     }
     const int32_t entries = t.ship.Inventory().Entry_Count();
-    EXPECT_FALSE(t.ship.Add_To_Cargo(crate));
+    EXPECT_FALSE(t.ship.Add_To_Cargo(t.registry.Add_Component(crate)));
     EXPECT_EQ(t.ship.Inventory().Entry_Count(), entries);
 }
 
