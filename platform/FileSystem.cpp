@@ -113,8 +113,10 @@ bool Append_File(const fs::path& path, std::string_view bytes, std::string* erro
 }
 
 bool Replace_File_Atomic(const fs::path& path, std::string_view bytes, std::string* error) {
+    std::string suffix = ".tmp-";
+    suffix += std::to_string(::getpid());
     fs::path temp = path;
-    temp += ".tmp-" + std::to_string(::getpid());
+    temp += suffix;
     int fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
     if (fd < 0) {
         Set_Error(error, Describe(temp, "Cannot create"));
