@@ -1,4 +1,6 @@
 #pragma once
+#include "foundation/Struct.h"
+
 #include <array>
 #include <cstdint>
 #include <filesystem>
@@ -15,6 +17,9 @@ inline constexpr int32_t kUnset_Key_Binding = -1;
 
 // The default binding of key command 1 to 48; -1 for any other number.
 int32_t Default_Key_Binding(int command);
+inline int32_t Default_Key_Binding(TKey_Command command) {
+    return Default_Key_Binding(static_cast<int>(command));
+}
 
 // The machine options' values with their defaults, apart from the operations so that a copy taken
 // when the settings were read can be compared with the values later.
@@ -70,8 +75,12 @@ public:
     void Reset_Key_Bindings(bool all);
     // The binding of key command 1 to 48; -1 for any other number.
     int32_t Key_Binding(int command) const;
+    int32_t Key_Binding(TKey_Command command) const { return Key_Binding(static_cast<int>(command)); }
     // Sets the binding of key command 1 to 48; other numbers are ignored.
     void Set_Key_Binding(int command, int32_t value);
+    void Set_Key_Binding(TKey_Command command, int32_t value) {
+        Set_Key_Binding(static_cast<int>(command), value);
+    }
 
     // Brightness up or down by 5, kept within -255 to 255.
     void Increase_Brightness();

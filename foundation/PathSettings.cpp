@@ -79,6 +79,14 @@ std::optional<fs::path> TPath_Settings::Campaign_Images_Folder() const {
 
 std::optional<fs::path> TPath_Settings::Resolve_Path(std::string_view sub_folder, std::string_view file_name,
                                                      std::string* error) const {
+    // The file name is checked on its own too: "Sounds\" + "/etc/passwd" must not pass as a
+    // relative name.
+    if (std::string problem = Content_Name_Problem(file_name); !problem.empty()) {
+        if (error) {
+            *error = problem;
+        }
+        return std::nullopt;
+    }
     std::string name = Join_Name(sub_folder, file_name);
     auto own = Resolve_Content_Name(program_data_, name, error);
     if (!own) {
