@@ -49,6 +49,11 @@ double Time_Scale(int time_rate, double amount) {
     }
 }
 
+TVector TGame_Options::Scale_Vector(const TVector& v) const {
+    const float factor = static_cast<float>(Time_Scale(time_rate, 1.0));
+    return TVector{v.x * factor, v.y * factor, v.z * factor};
+}
+
 void TGame_Options::Record_Captain(const CaptainRecord& captain) {
     captain_name = captain.captain_name;
     ship_name = captain.ship_name;
@@ -86,4 +91,104 @@ bool* TGame_Options::Find_Debug_Switch(std::string_view name) {
         }
     }
     return nullptr;
+}
+
+namespace {
+
+// A stored value outside its domain (an old or damaged save) takes the field's default, since these
+// values index name tables and scaling factors.
+uint8_t Within(uint8_t value, uint8_t low, uint8_t high, uint8_t fallback) {
+    return value >= low && value <= high ? value : fallback;
+}
+
+}  // namespace
+
+void TGame_Options::Write_Game_Options(TSave_Writer& w) const {
+    w.Write_Byte(difficulty);
+    w.Write_Word(reserved_word);
+    w.Write_Word(player_level);
+    w.Write_String(reserved_text);
+    w.Write_Integer(game_date);
+    w.Write_Integer(map_saved_date);
+    w.Write_String(captain_name);
+    w.Write_String(ship_name);
+    w.Write_String(ship_class_text);
+    w.Write_Word(captain_level);
+    w.Write_Integer(captain_experience);
+    w.Write_String(captain_rank_text);
+    w.Write_Byte(radar_mode);
+    w.Write_Byte(time_rate);
+    w.Write_Byte(readout_mode);
+    w.Write_String(next_campaign_name);
+    w.Write_Boolean(show_background_grid);
+    w.Write_Boolean(show_frame_rate);
+    for (bool flag : debug_switches) {
+        w.Write_Boolean(flag);
+    }
+    for (bool flag : system_map_filters) {
+        w.Write_Boolean(flag);
+    }
+    for (int32_t value : system_map_view) {
+        w.Write_Integer(value);
+    }
+    w.Write_Boolean(mission_status_toggle);
+    for (bool flag : window_toggles) {
+        w.Write_Boolean(flag);
+    }
+}
+
+bool TGame_Options::Read_Game_Options(TSave_Reader& r, const TSave_Version& version) {
+    // Read into a copy, so a damaged record leaves the options as they were.
+    TGame_Options o = *this;
+    o.difficulty = r.Read_Byte();
+    o.reserved_word = r.Read_Word();
+    o.player_level = r.Read_Word();
+    o.reserved_text = r.Read_String();
+    o.game_date = r.Read_Integer();
+    o.map_saved_date = r.Read_Integer();
+    o.captain_name = r.Read_String();
+    o.ship_name = r.Read_String();
+    o.ship_class_text = r.Read_String();
+    o.captain_level = r.Read_Word();
+    o.captain_experience = r.Read_Integer();
+    o.captain_rank_text = r.Read_String();
+    o.radar_mode = r.Read_Byte();
+    int time_rate_read = r.Read_Byte();
+    o.readout_mode = r.Read_Byte();
+    o.next_campaign_name = r.Read_String();
+    o.show_background_grid = r.Read_Boolean();
+    o.show_frame_rate = r.Read_Boolean();
+    for (bool& flag : o.debug_switches) {
+        flag = r.Read_Boolean();
+    }
+    // The fourth system map filter came with version 1.04.
+    const TGame_Options defaults;
+    const size_t filters =
+        version.At_Least(1, 4) ? o.system_map_filters.size() : o.system_map_filters.size() - 1;
+    o.system_map_filters = defaults.system_map_filters;
+    for (size_t i = 0; i < filters; ++i) {
+        o.system_map_filters[i] = r.Read_Boolean();
+    }
+    for (int32_t& value : o.system_map_view) {
+        value = r.Read_Integer();
+    }
+    o.mission_status_toggle = r.Read_Boolean();
+    for (bool& flag : o.window_toggles) {
+        flag = r.Read_Boolean();
+    }
+    if (!r.Ok()) {
+        return false;
+    }
+    // Files of version 1.02 and earlier counted the time rate from 3 below today's.
+    if (version.At_Most(1, 2)) {
+        time_rate_read += 3;
+    }
+    o.difficulty = Within(o.difficulty, 1, 4, defaults.difficulty);
+    o.radar_mode = Within(o.radar_mode, 1, 4, defaults.radar_mode);
+    o.time_rate = time_rate_read >= kMin_Time_Rate && time_rate_read <= kMax_Time_Rate
+                      ? static_cast<uint8_t>(time_rate_read)
+                      : defaults.time_rate;
+    o.readout_mode = Within(o.readout_mode, 1, 2, defaults.readout_mode);
+    *this = std::move(o);
+    return true;
 }

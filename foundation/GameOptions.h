@@ -1,4 +1,7 @@
 #pragma once
+#include "foundation/Io.h"
+#include "foundation/MatrixFunctions.h"
+
 #include <array>
 #include <cstdint>
 #include <string>
@@ -78,7 +81,17 @@ public:
     // Per-step amounts at the game's time rate.
     int64_t Scale_Ms(int64_t ms) const { return Time_Scale_Ms(time_rate, ms); }
     double Scale_Real(double amount) const { return Time_Scale(time_rate, amount); }
+    TVector Scale_Vector(const TVector& v) const;
+
+    // The save record, field by field in the order of the table above. Reading takes the version
+    // of the file: files of 1.02 and earlier count the time rate 3 lower, and the fourth system map
+    // filter is in files from 1.04 on. Values outside their domain take their default. False, with
+    // the options unchanged, when the stream is damaged.
+    void Write_Game_Options(TSave_Writer& writer) const;
+    bool Read_Game_Options(TSave_Reader& reader, const TSave_Version& version);
 
     // The debug switch of that console word, or nullptr when there is none.
     bool* Find_Debug_Switch(std::string_view name);
+
+    bool operator==(const TGame_Options&) const = default;
 };

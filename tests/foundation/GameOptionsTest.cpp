@@ -113,6 +113,16 @@ TEST(GameOptions, TheTimeRateScalesMillisecondsAndAmounts) {
     }
 }
 
+TEST(GameOptions, TheTimeRateScalesVectors) {
+    const float factors[] = {0, 0.125f, 0.25f, 0.5f, 1, 2, 4, 8, 1};  // rates 0 to 8
+    for (int rate = 0; rate <= 8; ++rate) {
+        TGame_Options o;
+        o.time_rate = static_cast<uint8_t>(rate);
+        float f = rate == 0 ? 1 : factors[rate];
+        EXPECT_EQ(o.Scale_Vector(TVector{8, -16, 2.5f}), (TVector{8 * f, -16 * f, 2.5f * f})) << rate;
+    }
+}
+
 TEST(GameOptions, RecordCaptainCopiesTheHighScoreRecord) {
     TGame_Options o;
     CaptainRecord captain;
