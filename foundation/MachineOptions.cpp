@@ -251,6 +251,14 @@ void TMachine_Options::Read_Machine_Options() {
     }
     Reset_Key_Bindings(false);
     as_read_ = *this;
+    // A badly damaged file should not flood the player with messages.
+    constexpr size_t kMax_Warnings = 40;
+    if (warnings_.size() > kMax_Warnings) {
+        size_t more = warnings_.size() - kMax_Warnings;
+        warnings_.resize(kMax_Warnings);
+        warnings_.push_back("... and " + std::to_string(more) + " more lines of " +
+                            settings_file_.filename().string() + " that were ignored or corrected");
+    }
 }
 
 bool TMachine_Options::Kept_As_Written(const std::string& name) const {

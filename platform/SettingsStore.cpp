@@ -5,6 +5,8 @@
 
 #include <charconv>
 #include <cmath>
+#include <unordered_map>
+#include <unordered_set>
 
 namespace fs = std::filesystem;
 
@@ -72,6 +74,16 @@ std::string Encode_Value(std::string_view value) {
     return needs_quotes ? "\"" + clean + "\"" : clean;
 }
 
+std::string Fold(std::string_view name) {
+    std::string folded(name);
+    for (char& c : folded) {
+        if (c >= 'A' && c <= 'Z') {
+            c = static_cast<char>(c - 'A' + 'a');
+        }
+    }
+    return folded;
+}
+
 std::string Clean_Name(std::string_view name) {
     std::string clean(Trim(name));
     for (char& c : clean) {
@@ -134,7 +146,6 @@ bool TSettings_Store::Load(const fs::path& file, std::string* error) {
     if (!fs_util::Exists(file)) {
         return true;
     }
-    new_file_ = false;
     std::string read_error;
     auto bytes = fs_util::Read_File(file, &read_error, kMax_Settings_Bytes);
     if (!bytes) {
@@ -144,9 +155,17 @@ bool TSettings_Store::Load(const fs::path& file, std::string* error) {
         }
         return false;
     }
+    Load_Text(file, *bytes);
+    return true;
+}
+
+void TSettings_Store::Load_Text(const fs::path& file, std::string_view bytes) {
+    Start_Empty(file);
+    new_file_ = false;
     const std::string shown = file.filename().string();
+    std::unordered_map<std::string, int> last_line;  // folded name -> 1-based line
     int number = 0;
-    for (std::string& raw : Split_Lines(*bytes)) {
+    for (std::string& raw : Split_Lines(bytes)) {
         ++number;
         TLine line;
         std::string_view text = Trim(raw);
@@ -161,11 +180,13 @@ bool TSettings_Store::Load(const fs::path& file, std::string* error) {
                 problems_.push_back(shown + ":" + std::to_string(number) +
                                     ": no setting name before \"=\"; the line is kept but not read");
             } else {
-                if (int earlier = Find_Last(name); earlier >= 0) {
-                    problems_.push_back(shown + ":" + std::to_string(earlier + 1) + ": \"" +
-                                        std::string(name) + "\" is set again on line " +
-                                        std::to_string(number) + ", which counts");
+                int& earlier = last_line[Fold(name)];
+                if (earlier > 0) {
+                    problems_.push_back(shown + ":" + std::to_string(earlier) + ": \"" + std::string(name) +
+                                        "\" is set again on line " + std::to_string(number) +
+                                        ", which counts");
                 }
+                earlier = number;
                 line.name = std::string(name);
                 line.value = Decode_Value(Trim(text.substr(eq + 1)));
             }
@@ -173,7 +194,6 @@ bool TSettings_Store::Load(const fs::path& file, std::string* error) {
         line.raw = std::move(raw);
         lines_.push_back(std::move(line));
     }
-    return true;
 }
 
 void TSettings_Store::Start_Empty(const fs::path& file) {
@@ -293,18 +313,9 @@ void TSettings_Store::Set_Float(std::string_view name, double value) {
 
 std::vector<std::pair<std::string, int>> TSettings_Store::Names() const {
     std::vector<std::pair<std::string, int>> names;
+    std::unordered_set<std::string> seen;
     for (size_t i = 0; i < lines_.size(); ++i) {
-        if (lines_[i].name.empty()) {
-            continue;
-        }
-        bool seen = false;
-        for (const auto& [name, line] : names) {
-            if (Equal_Fold_Ascii(name, lines_[i].name)) {
-                seen = true;
-                break;
-            }
-        }
-        if (!seen) {
+        if (!lines_[i].name.empty() && seen.insert(Fold(lines_[i].name)).second) {
             names.emplace_back(lines_[i].name, static_cast<int>(i) + 1);
         }
     }

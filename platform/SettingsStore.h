@@ -40,6 +40,8 @@ public:
     // refuses to write, so a file the game cannot read is never replaced.
     bool Load(const std::filesystem::path& file, std::string* error = nullptr);
 
+    // Reads the settings from bytes held in memory, as if they were the file's contents.
+    void Load_Text(const std::filesystem::path& file, std::string_view bytes);
     // Starts an empty store for this file without reading it (a new settings file).
     void Start_Empty(const std::filesystem::path& file);
 

@@ -321,6 +321,18 @@ TEST_F(MachineOptionsTest, DamagedAndUnknownLinesStayUntilThePlayerChangesThatSe
               "settings.cfg:5: \"Last Saved Game Slot\": 42 is outside 0 to 10; 0 is used");
 }
 
+TEST_F(MachineOptionsTest, ABadlyDamagedFileGivesABoundedListOfWarnings) {
+    std::string text = "Music Volume Level = 2\n";
+    for (int i = 0; i < 100; ++i) {
+        text += "Stray " + std::to_string(i) + " = 1\n";
+    }
+    TMachine_Options o = Read(text);
+    EXPECT_EQ(o.music_volume, 2);
+    ASSERT_EQ(o.Warnings().size(), 41u);
+    EXPECT_EQ(o.Warnings()[0], "settings.cfg:2: unknown setting \"Stray 0\" is kept as written");
+    EXPECT_EQ(o.Warnings()[40], "... and 60 more lines of settings.cfg that were ignored or corrected");
+}
+
 TEST_F(MachineOptionsTest, StoreInstallDirectoryWritesOnlyThatValue) {
     TMachine_Options o(Settings(), "/Games/ORVANE/");
     ASSERT_TRUE(o.Store_Install_Directory());
