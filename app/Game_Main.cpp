@@ -1,6 +1,7 @@
 #include "app/Game_Main.h"
 
 #include "app/CommandLine.h"
+#include "app/Data_Checks.h"
 #include "platform/Clock.h"
 #include "platform/Random.h"
 
@@ -26,6 +27,15 @@ int Game_Main(int argc, char** argv) {
     if (options.version) {
         std::cout << Version_Text();
         return 0;
+    }
+    if (options.check_data) {
+        const TData_Check_Result result = Check_Data_Folder(*options.check_data, Game_Data_Checks());
+        // A folder that cannot be checked at all is a failure of the command, reported on stderr.
+        std::ostream& out = (result.exit_code != 0 && result.files_checked == 0) ? std::cerr : std::cout;
+        for (const std::string& line : result.lines) {
+            out << line << '\n';
+        }
+        return result.exit_code;
     }
     Global_Random().Seed(options.seed ? *options.seed : static_cast<uint64_t>(Tick_Ms()));
 

@@ -1,0 +1,52 @@
+#include <gtest/gtest.h>
+
+#include <array>
+#include <cstdio>
+#include <memory>
+#include <string>
+#include <sys/wait.h>
+
+namespace {
+
+struct Run_Result {
+    std::string out;
+    int status = -1;
+};
+
+// Runs the game with these arguments; stdout only, or stderr only when to_stderr.
+Run_Result Run_Orvane(const std::string& args, bool to_stderr) {
+    const std::string redirect = to_stderr ? " 2>&1 >/dev/null" : " 2>/dev/null";
+    const std::string command = std::string(ORVANE_BINARY) + " " + args + redirect;
+    Run_Result r;
+    FILE* pipe = popen(command.c_str(), "r");
+    if (pipe == nullptr) {
+        return r;
+    }
+    std::array<char, 256> buffer{};
+    while (fgets(buffer.data(), buffer.size(), pipe) != nullptr) {
+        r.out += buffer.data();
+    }
+    const int status = pclose(pipe);
+    r.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    return r;
+}
+
+const std::string kFixtures = std::string(ORVANE_TEST_FIXTURES) + "/data_check";
+
+TEST(CheckDataCommand, AFolderWithNoKnownFileGivesANoteAndExitsWithZero) {
+    const Run_Result r = Run_Orvane("--check-data '" + kFixtures + "/nothing_known'", false);
+    EXPECT_EQ(r.status, 0);
+    EXPECT_EQ(r.out.rfind("note: no class data file this version can check was found in \"" + kFixtures +
+                              "/nothing_known\"",
+                          0),
+              0u)
+        << r.out;
+}
+
+TEST(CheckDataCommand, AMissingFolderFailsOnStderr) {
+    const Run_Result r = Run_Orvane("--check-data '" + kFixtures + "/no_such_folder'", true);
+    EXPECT_EQ(r.status, 1);
+    EXPECT_EQ(r.out, "orvane: cannot check \"" + kFixtures + "/no_such_folder\": there is no such folder\n");
+}
+
+}  // namespace
