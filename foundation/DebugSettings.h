@@ -1,4 +1,6 @@
 #pragma once
+#include "foundation/DataFile_Loader.h"
+
 #include <array>
 #include <filesystem>
 
@@ -25,3 +27,21 @@ inline constexpr std::array<const char*, 7> kDebug_Section_Names = {
     "Debug Section Sound Base",     "Debug Section Display Class",  "Debug Section Sobj Ship",
     "Debug Section Display Object",
 };
+
+// Reads the one record "Debug Settings" of a debug settings file; every field is required.
+class TDebug_Settings_Data_File_Loader : public TData_File_Loader {
+public:
+    TDebug_Settings_Data_File_Loader(std::filesystem::path file, TDebug_Settings& settings)
+        : TData_File_Loader(std::move(file)), settings_(settings) {}
+
+protected:
+    void Process_Record(int32_t record_number) override;
+
+private:
+    TDebug_Settings& settings_;
+};
+
+// Puts the settings back to their defaults, then reads the file when it exists (a missing file is
+// not an error). Error lines are shown under "Debug Settings File Errors: " and the path, and the
+// result is then false; the values read stay.
+bool Load_Debug_Settings(const std::filesystem::path& path, TDebug_Settings& settings);

@@ -1,5 +1,7 @@
 #include "foundation/HUDSettings.h"
 
+#include "platform/FileSystem.h"
+
 std::vector<THUD_Field> HUD_Fields(THUD_Settings& s) {
     std::vector<THUD_Field> f;
     auto word = [&f](std::string name, uint16_t& value) { f.push_back({std::move(name), &value, nullptr}); };
@@ -45,4 +47,24 @@ std::vector<THUD_Field> HUD_Fields(THUD_Settings& s) {
     integer("Fighter Control X", s.fighter_control_x);
     integer("Fighter Control Y", s.fighter_control_y);
     return f;
+}
+
+void THUD_Settings_Data_File_Loader::Process_Record(int32_t /*record_number*/) {
+    Set_Record_Name("HUD Settings");
+    for (THUD_Field& field : HUD_Fields(settings_)) {
+        if (field.word) {
+            *field.word = Read_Word(field.name);
+        } else {
+            *field.integer = Read_Integer(field.name);
+        }
+    }
+}
+
+bool Load_HUD_Settings(const std::filesystem::path& path, THUD_Settings& settings) {
+    settings = THUD_Settings();
+    if (!fs_util::Exists(path)) {
+        return true;
+    }
+    THUD_Settings_Data_File_Loader loader(path, settings);
+    return Load_Data_File(loader, "HUD Settings File Errors: ");
 }

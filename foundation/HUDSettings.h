@@ -1,6 +1,9 @@
 #pragma once
+#include "foundation/DataFile_Loader.h"
+
 #include <array>
 #include <cstdint>
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -40,3 +43,21 @@ struct THUD_Field {
 
 // Every field of the file, in the order it is read, bound to the values of settings.
 std::vector<THUD_Field> HUD_Fields(THUD_Settings& settings);
+
+// Reads the one record "HUD Settings" of a HUD settings file; every field is required.
+class THUD_Settings_Data_File_Loader : public TData_File_Loader {
+public:
+    THUD_Settings_Data_File_Loader(std::filesystem::path file, THUD_Settings& settings)
+        : TData_File_Loader(std::move(file)), settings_(settings) {}
+
+protected:
+    void Process_Record(int32_t record_number) override;
+
+private:
+    THUD_Settings& settings_;
+};
+
+// Puts the settings back to their defaults, then reads the file when it exists (a missing file is
+// not an error). Error lines are shown under "HUD Settings File Errors: " and the path, and the
+// result is then false; the values read stay.
+bool Load_HUD_Settings(const std::filesystem::path& path, THUD_Settings& settings);
