@@ -88,6 +88,11 @@ public:
         if (read.Ok()) {
             std::string lower = Lower_Ascii(read.value);
             field = lower == (when_other ? "false" : "true") ? !when_other : when_other;
+            if (lower != "true" && lower != "false") {
+                Ignore(name, read.line,
+                       "\"" + read.value + "\" is neither true nor false; " + (field ? "true" : "false") +
+                           " is used");
+            }
         }
     }
     void Text(const char* name, std::string& field) {

@@ -132,7 +132,8 @@ fs::path TPath_Settings::High_Score_File() const {
     if (auto campaign = Campaign_Folder()) {
         auto own = Resolve_Content_Name(*campaign, "Data\\Highscores.dat");
         if (own && fs_util::Exists(*own)) {
-            return user_data_ / "Campaigns" / campaign_ / "Highscores.dat";
+            // Named as the folder is spelt on disk, so "alpha" and "Alpha" share one table.
+            return user_data_ / "Campaigns" / campaign->filename() / "Highscores.dat";
         }
     }
     return user_data_ / "Highscores.dat";

@@ -96,6 +96,13 @@ TEST_F(MachineOptionsTest, OnlyTheWordFalseTurnsADefaultOnSettingOff) {
                                                                            : o.system_memory_surfaces;
         EXPECT_EQ(got, c.want) << c.name << " = " << c.text;
     }
+    // A word other than true or false is reported, and its line stays as the player wrote it.
+    TMachine_Options o = Read("Play Sounds = no\n");
+    ASSERT_EQ(o.Warnings().size(), 1u);
+    EXPECT_EQ(o.Warnings()[0],
+              "settings.cfg:1: \"Play Sounds\": \"no\" is neither true nor false; true is used");
+    ASSERT_TRUE(o.Store_Machine_Options());
+    EXPECT_EQ(Read_Back().rfind("Play Sounds = no\n", 0), 0u);
 }
 
 struct RangeCase {

@@ -118,6 +118,8 @@ TEST_F(PathSettingsTest, ACampaignWithItsOwnHighScoreTableKeepsItApart) {
     EXPECT_EQ(paths.High_Score_File(), user_ / "Highscores.dat");
     ASSERT_TRUE(paths.Set_Campaign_Directory("Alpha"));
     EXPECT_EQ(paths.High_Score_File(), user_ / "Campaigns" / "Alpha" / "Highscores.dat");
+    ASSERT_TRUE(paths.Set_Campaign_Directory("alpha"));
+    EXPECT_EQ(paths.High_Score_File(), user_ / "Campaigns" / "Alpha" / "Highscores.dat");
     // The shipped copy stays reachable (read only) through the path rule.
     EXPECT_EQ(paths.Resolve_Path("Data\\", "Highscores.dat"),
               program_ / "Campaigns" / "Alpha" / "Data" / "Highscores.dat");
