@@ -2,6 +2,10 @@
 
 #include "foundation/DebugSettings.h"
 #include "foundation/HUDSettings.h"
+#include "ships/Class_Comp.h"
+#include "ships/Class_CompConfig.h"
+
+#include <vector>
 
 TData_Check_Registry Game_Data_Checks() {
     TData_Check_Registry registry;
@@ -17,6 +21,17 @@ TData_Check_Registry Game_Data_Checks() {
         THUD_Settings settings;
         THUD_Settings_Data_File_Loader loader(c.File(), settings);
         c.Check_Loader(loader);
+    });
+    // Until the campaign file names them, the default campaign's names are used.
+    registry.Add("ComponentLayouts.txt", [](TData_Check_Context& c) {
+        std::vector<TComp_Config_Class> layouts;
+        TComp_Config_Class_Data_File_Loader l(c.File(), layouts);
+        c.Check_Loader(l);
+    });
+    registry.Add("ComponentClasses.txt", [](TData_Check_Context& c) {
+        TComp_Class_List classes;
+        TComp_Class_Data_File_Loader l(c.File(), classes);
+        c.Check_Loader(l);
     });
     return registry;
 }
