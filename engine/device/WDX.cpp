@@ -278,7 +278,9 @@ void TWDirectX::Frame_Tick_At(int64_t now_ms) {
     }
     previous_frame_ms_ = now_ms;
     if (rate_start_ms_ < 0 || now_ms < rate_start_ms_) {
+        // The first frame, or a clock that stepped back: the count starts over with this frame.
         rate_start_ms_ = now_ms;
+        frames_since_rate_ = 1;
         return;
     }
     const int64_t elapsed = now_ms - rate_start_ms_;

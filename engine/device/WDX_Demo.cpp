@@ -4,8 +4,6 @@
 
 namespace {
 
-constexpr float kPi = 3.14159265358979f;
-
 uint32_t Mix(uint32_t a, uint32_t b, float t) {
     t = std::fmin(std::fmax(t, 0.0f), 1.0f);
     uint32_t out = 0xFF000000;

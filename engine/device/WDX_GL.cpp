@@ -12,13 +12,17 @@ TWDirectX_GL::TWDirectX_GL(TWDX_Config config)
 TWDirectX_GL::~TWDirectX_GL() {
     Stop();
     Release_All_Surfaces();
-    if (gl_->video_ready) {
-        SDL_QuitSubSystem(SDL_INIT_VIDEO);
-    }
 }
 
 std::string TWDirectX_GL::Renderer_Info() const {
     return gl_->info;
+}
+
+void TWDirectX_GL::Flush() {
+    if (Is_Active()) {
+        Flush_2D();
+        glFlush();
+    }
 }
 
 void TWDirectX_GL::Finish() {
@@ -30,13 +34,21 @@ void TWDirectX_GL::Finish() {
 
 namespace {
 
+// SDL's video subsystem and its OpenGL library start with the first device and stay loaded until the
+// process ends. SDL would otherwise unload the driver with every window closed (a device stop),
+// and the driver leaves allocations behind each time it is unloaded.
 bool Start_Video(bool& ready, std::string& error) {
     if (ready) {
         return true;
     }
-    if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
-        error = std::string("the display could not be opened: ") + SDL_GetError();
-        return false;
+    static bool video_up = false;
+    if (!video_up) {
+        if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
+            error = std::string("the display could not be opened: ") + SDL_GetError();
+            return false;
+        }
+        SDL_GL_LoadLibrary(nullptr);  // held for good; a failure shows when the context is made
+        video_up = true;
     }
     ready = true;
     return true;

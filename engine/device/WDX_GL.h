@@ -16,6 +16,8 @@ public:
     std::string Renderer_Name() const override { return "OpenGL"; }
     // The GL version and renderer strings once started ("4.5 (Core Profile) Mesa ... | llvmpipe").
     std::string Renderer_Info() const;
+    // Sends everything gathered so far (the pending 2D copies) to the graphics card, without waiting.
+    void Flush();
     // Waits until the graphics card has finished everything asked so far (for measurements).
     void Finish();
 

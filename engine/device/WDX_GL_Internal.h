@@ -54,7 +54,7 @@ struct TGL_Vertex_2D {
 struct TWDirectX_GL::TGL_State {
     SDL_Window* window = nullptr;
     SDL_GLContext context = nullptr;
-    bool video_ready = false;  // SDL's video subsystem was started by this device
+    bool video_ready = false;  // SDL's video subsystem is up
     std::string info;
 
     // Where the output sits in the window's drawable area.
