@@ -73,6 +73,76 @@ double Upload_Seconds(int repeats) {
     return total / repeats;
 }
 
+// Uploading the same amount of ready-made vertex data and drawing it with one call through a bare
+// shader: what the driver costs without anything of the game's own.
+double Upload_And_Draw_Seconds(int repeats) {
+    const char* vs = "#version 330 core\nlayout(location=0) in vec2 p; layout(location=1) in vec2 t;"
+                     "layout(location=2) in vec4 c; out vec2 v; void main(){ v = t; "
+                     "gl_Position = vec4(p.x / 512.0 - 1.0, 1.0 - p.y / 384.0, 0.0, 1.0); }";
+    const char* fs =
+        "#version 330 core\nin vec2 v; uniform sampler2D s; out vec4 o; void main(){ o = texture(s, v); }";
+    GLuint program = glCreateProgram();
+    for (auto [kind, text] : {std::pair{GL_VERTEX_SHADER, vs}, std::pair{GL_FRAGMENT_SHADER, fs}}) {
+        GLuint shader = glCreateShader(kind);
+        glShaderSource(shader, 1, &text, nullptr);
+        glCompileShader(shader);
+        glAttachShader(program, shader);
+        glDeleteShader(shader);
+    }
+    glLinkProgram(program);
+    // Quads of 32 x 32 over the output, as the sprites are.
+    struct Vertex {
+        float x, y, u, v;
+        uint32_t color;
+        float kind;
+    };
+    std::vector<Vertex> vertices;
+    std::vector<uint16_t> indices;
+    for (int i = 0; i < kSprites; ++i) {
+        const float x = float((i * 37) % 1024), y = float((i * 53) % 768);
+        const uint16_t b = static_cast<uint16_t>(vertices.size());
+        vertices.insert(vertices.end(), {{x, y, 0, 0, ~0u, 1},
+                                         {x + 32, y, 1, 0, ~0u, 1},
+                                         {x + 32, y + 32, 1, 1, ~0u, 1},
+                                         {x, y + 32, 0, 1, ~0u, 1}});
+        if (vertices.size() <= 65536) {
+            indices.insert(indices.end(),
+                           {b, uint16_t(b + 1), uint16_t(b + 2), b, uint16_t(b + 2), uint16_t(b + 3)});
+        }
+    }
+    GLuint vao = 0, vbo = 0, ibo = 0;
+    glGenVertexArrays(1, &vao);
+    glBindVertexArray(vao);
+    glGenBuffers(1, &vbo);
+    glGenBuffers(1, &ibo);
+    glBindBuffer(GL_ARRAY_BUFFER, vbo);
+    glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, ibo);
+    glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(indices.size() * 2), indices.data(),
+                 GL_STATIC_DRAW);
+    glEnableVertexAttribArray(0);
+    glVertexAttribPointer(0, 2, GL_FLOAT, GL_FALSE, sizeof(Vertex), nullptr);
+    glEnableVertexAttribArray(1);
+    glVertexAttribPointer(1, 2, GL_FLOAT, GL_FALSE, sizeof(Vertex), reinterpret_cast<void*>(8));
+    glEnableVertexAttribArray(2);
+    glVertexAttribPointer(2, GL_BGRA, GL_UNSIGNED_BYTE, GL_TRUE, sizeof(Vertex), reinterpret_cast<void*>(16));
+    glUseProgram(program);
+    double total = 0;
+    for (int i = 0; i < repeats; ++i) {
+        const auto start = Clock::now();
+        glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(vertices.size() * sizeof(Vertex)),
+                     vertices.data(), GL_STREAM_DRAW);
+        glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(indices.size()), GL_UNSIGNED_SHORT, nullptr);
+        glFlush();
+        total += std::chrono::duration<double>(Clock::now() - start).count();
+        glFinish();
+    }
+    glDeleteVertexArrays(1, &vao);
+    glDeleteBuffers(1, &vbo);
+    glDeleteBuffers(1, &ibo);
+    glDeleteProgram(program);
+    return total / repeats;
+}
+
 void Sprite_Positions(std::vector<TDX_Rect>& sources, std::vector<std::pair<int, int>>& places) {
     for (int i = 0; i < kSprites; ++i) {
         const int cell = i % 64;
@@ -94,6 +164,8 @@ void BM_Sprites_2D(benchmark::State& state) {
     std::vector<std::pair<int, int>> places;
     Sprite_Positions(sources, places);
     const double upload = Upload_Seconds(200);
+    const double upload_and_draw = Upload_And_Draw_Seconds(50);
+    device.Present();  // the device's own state is set again after the bare drawing
     double total = 0;
     for (auto _ : state) {
         device.Clear_Viewport(0);
@@ -113,9 +185,39 @@ void BM_Sprites_2D(benchmark::State& state) {
     const double mean = total / static_cast<double>(state.iterations());
     state.counters["upload_us"] = upload * 1e6;
     state.counters["ratio_to_upload"] = mean / upload;
+    state.counters["upload_draw_us"] = upload_and_draw * 1e6;
+    state.counters["ratio_to_upload_draw"] = mean / upload_and_draw;
     state.counters["ns_per_sprite"] = mean * 1e9 / kSprites;
 }
 BENCHMARK(BM_Sprites_2D)->UseManualTime()->Unit(benchmark::kMicrosecond);
+
+// Only the game's side of the 2D pass: checking, clipping and gathering 2,000 copies, without
+// handing them to the driver.
+void BM_Sprites_2D_Gather_Only(benchmark::State& state) {
+    Bench_Device& bench = Shared();
+    if (!bench.Ready()) {
+        state.SkipWithError("the OpenGL device did not start");
+        return;
+    }
+    TWDirectX_GL& device = *bench.device;
+    std::vector<TDX_Rect> sources;
+    std::vector<std::pair<int, int>> places;
+    Sprite_Positions(sources, places);
+    for (auto _ : state) {
+        const auto start = Clock::now();
+        for (int i = 0; i < kSprites; ++i) {
+            device.Blit(TWDirectX::kBack_Surface, places[i].first, places[i].second, bench.sheet,
+                        &sources[i]);
+        }
+        state.SetIterationTime(std::chrono::duration<double>(Clock::now() - start).count());
+        device.Finish();
+        device.Present();
+    }
+    state.counters["ns_per_sprite"] =
+        benchmark::Counter(static_cast<double>(kSprites) * static_cast<double>(state.iterations()),
+                           benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+}
+BENCHMARK(BM_Sprites_2D_Gather_Only)->UseManualTime()->Unit(benchmark::kMicrosecond);
 
 // The same number of textured quads drawn as 3D effects are: one call each, with its own world
 // transform (the path of explosions and glows), for comparison with the gathered 2D pass.

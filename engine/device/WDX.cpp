@@ -93,6 +93,7 @@ void TWDirectX::Reset_States() {
     }
     texture_ = 0;
     world_ = view_ = projection_ = TDX_Matrix{};
+    ++state_version_;
 }
 
 void TWDirectX::Report(const std::string& error) {
@@ -337,6 +338,7 @@ bool TWDirectX::Set_Render_State(TRender_State state, uint32_t value) {
     }
     render_states_[static_cast<size_t>(state)] = value;
     Count_State_Change();
+    ++state_version_;
     return true;
 }
 
@@ -350,6 +352,7 @@ bool TWDirectX::Set_Texture_Stage_State(TTexture_Stage_State state, uint32_t val
     }
     stage_states_[static_cast<size_t>(state)] = value;
     Count_State_Change();
+    ++state_version_;
     return true;
 }
 
@@ -375,9 +378,11 @@ void TWDirectX::Set_Transform(TTransform_Kind kind, const TDX_Matrix& matrix) {
         break;
     case TTransform_Kind::View:
         view_ = matrix;
+        ++state_version_;
         break;
     case TTransform_Kind::Projection:
         projection_ = matrix;
+        ++state_version_;
         break;
     }
 }
@@ -406,6 +411,7 @@ void TWDirectX::Set_Projection(float fov_y, float near_plane, float far_plane) {
 void TWDirectX::Set_Light(const TWDirect3DLight& light) {
     light_ = light;
     Count_State_Change();
+    ++state_version_;
 }
 
 void TWDirectX::Count_Draw(TPrimitive_Type type, size_t vertex_count) {

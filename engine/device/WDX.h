@@ -275,6 +275,9 @@ protected:
 
     void Report(const std::string& error);
     void Count_State_Change();
+    // Changes whenever a render or texture stage state, the light, the view or the projection
+    // changes (not the world transform or the texture, which change with nearly every object).
+    uint64_t State_Version() const { return state_version_; }
 
     TWDX_Config config_;
     TWDX_Events events_;
@@ -309,4 +312,5 @@ private:
     int64_t rate_start_ms_ = -1, previous_frame_ms_ = -1, last_frame_ms_ = 0;
     int frames_since_rate_ = 0, fps_ = 0;
     TWDX_Stats frame_, last_frame_, total_;
+    uint64_t state_version_ = 1;
 };

@@ -179,12 +179,14 @@ void TWDirectX_GL::Do_Recompute_Output_Rect() {
     }
     SDL_GL_GetDrawableSize(gl_->window, &gl_->drawable_width, &gl_->drawable_height);
     SDL_GetWindowSize(gl_->window, &gl_->window_width, &gl_->window_height);
-    const int dw = std::max(1, gl_->drawable_width), dh = std::max(1, gl_->drawable_height);
-    const double scale = std::min(double(dw) / Output_Width(), double(dh) / Output_Height());
-    gl_->view_width = std::max(1, static_cast<int>(std::lround(Output_Width() * scale)));
-    gl_->view_height = std::max(1, static_cast<int>(std::lround(Output_Height() * scale)));
-    gl_->view_x = (dw - gl_->view_width) / 2;
-    gl_->view_y = (dh - gl_->view_height) / 2;
+    const TDX_Rect fitted =
+        Fit_Output(gl_->drawable_width, gl_->drawable_height, Output_Width(), Output_Height());
+    gl_->view_x = fitted.left;
+    gl_->view_width = fitted.Width();
+    gl_->view_height = fitted.Height();
+    // The window's origin is its top-left, OpenGL's its bottom-left.
+    gl_->view_y = std::max(1, gl_->drawable_height) - fitted.bottom;
+    gl_->fitted = fitted;
 }
 
 bool TWDirectX_GL::Do_Set_Full_Screen(bool full_screen) {
@@ -254,14 +256,9 @@ void TWDirectX_GL::Do_Poll_Events(std::vector<TWindow_Event>& out) {
     if (!gl_->video_ready) {
         return;
     }
-    // Window points to output pixels: through the drawable's scale and the letterbox.
     auto to_output = [&](int wx, int wy, int& x, int& y) {
-        const double sx = gl_->window_width > 0 ? double(gl_->drawable_width) / gl_->window_width : 1.0;
-        const double sy = gl_->window_height > 0 ? double(gl_->drawable_height) / gl_->window_height : 1.0;
-        x = static_cast<int>(
-            std::floor((wx * sx - gl_->view_x) * Output_Width() / std::max(1, gl_->view_width)));
-        y = static_cast<int>(
-            std::floor((wy * sy - gl_->view_y) * Output_Height() / std::max(1, gl_->view_height)));
+        Window_To_Output(wx, wy, gl_->window_width, gl_->window_height, gl_->drawable_width,
+                         gl_->drawable_height, gl_->fitted, Output_Width(), Output_Height(), x, y);
     };
     SDL_Event e;
     while (SDL_PollEvent(&e)) {
@@ -341,11 +338,8 @@ bool TWDirectX_GL::Do_Cursor_Position(int& x, int& y) const {
     }
     int wx = 0, wy = 0;
     SDL_GetMouseState(&wx, &wy);
-    const double sx = gl_->window_width > 0 ? double(gl_->drawable_width) / gl_->window_width : 1.0;
-    const double sy = gl_->window_height > 0 ? double(gl_->drawable_height) / gl_->window_height : 1.0;
-    x = static_cast<int>(std::floor((wx * sx - gl_->view_x) * Output_Width() / std::max(1, gl_->view_width)));
-    y = static_cast<int>(
-        std::floor((wy * sy - gl_->view_y) * Output_Height() / std::max(1, gl_->view_height)));
+    Window_To_Output(wx, wy, gl_->window_width, gl_->window_height, gl_->drawable_width, gl_->drawable_height,
+                     gl_->fitted, Output_Width(), Output_Height(), x, y);
     return SDL_GetMouseFocus() == gl_->window && x >= 0 && y >= 0 && x < Output_Width() &&
            y < Output_Height();
 }

@@ -677,7 +677,7 @@ void TWDirectX_GL::Apply_3D_State(bool mesh) {
         g.current_scene = flat;
         g.applied_state_count = ~uint64_t{0};
     }
-    const uint64_t count = Total_Stats().state_changes;
+    const uint64_t count = State_Version();
     if (g.applied_state_count == count && !g.state_2d && g.applied_mesh == mesh) {
         return;
     }
@@ -804,6 +804,8 @@ void TWDirectX_GL::Do_Draw(TPrimitive_Type type, std::span<const TLit_Vertex> ve
     TGL_State& g = *gl_;
     Apply_3D_State(false);
     const TGL_Scene_Uniforms& u = g.scene_uniforms[g.current_scene];
+    // The world transform changes with nearly every object; it goes with every draw.
+    glUniformMatrix4fv(u.world, 1, GL_FALSE, Get_Transform(TTransform_Kind::World).m);
     const GLuint texture = Texture() ? Texture_For(Texture()) : 0;
     glActiveTexture(GL_TEXTURE0);
     glBindTexture(GL_TEXTURE_2D, texture ? texture : 0);

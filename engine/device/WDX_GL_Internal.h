@@ -60,7 +60,8 @@ struct TWDirectX_GL::TGL_State {
     // Where the output sits in the window's drawable area.
     int drawable_width = 0, drawable_height = 0;
     int window_width = 0, window_height = 0;
-    int view_x = 0, view_y = 0, view_width = 0, view_height = 0;
+    int view_x = 0, view_y = 0, view_width = 0, view_height = 0;  // OpenGL's viewport for presenting
+    TDX_Rect fitted;                                              // the same, from the window's top
 
     // The back surface: two pictures of the output size used in turn, so the one last presented
     // stays readable while the next is drawn. One depth buffer serves both.
@@ -88,7 +89,7 @@ struct TWDirectX_GL::TGL_State {
     std::vector<TGL_Vertex_2D> batch;
     GLuint batch_texture = 0;
 
-    // The device's state count when the 3D state was last sent; 2D drawing forces a resend.
+    // The device's state version when the 3D state was last sent; 2D drawing forces a resend.
     uint64_t applied_state_count = ~uint64_t{0};
     bool applied_mesh = false;
     bool state_2d = false;

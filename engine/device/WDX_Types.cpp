@@ -1,5 +1,7 @@
 #include "engine/device/WDX_Types.h"
 
+#include <algorithm>
+#include <cmath>
 #include <cstring>
 
 TLit_Vertex Make_Lit_Vertex(float x, float y, float z, uint32_t diffuse, uint32_t specular, float u,
@@ -167,4 +169,24 @@ TGamma_Ramp TGamma_Ramp::Identity() {
         ramp.red[i] = ramp.green[i] = ramp.blue[i] = value;
     }
     return ramp;
+}
+
+TDX_Rect Fit_Output(int drawable_w, int drawable_h, int output_w, int output_h) {
+    drawable_w = std::max(1, drawable_w);
+    drawable_h = std::max(1, drawable_h);
+    output_w = std::max(1, output_w);
+    output_h = std::max(1, output_h);
+    const double scale = std::min(double(drawable_w) / output_w, double(drawable_h) / output_h);
+    const int w = std::clamp(static_cast<int>(std::lround(output_w * scale)), 1, drawable_w);
+    const int h = std::clamp(static_cast<int>(std::lround(output_h * scale)), 1, drawable_h);
+    const int x = (drawable_w - w) / 2, y = (drawable_h - h) / 2;
+    return TDX_Rect{x, y, x + w, y + h};
+}
+
+void Window_To_Output(int window_x, int window_y, int window_w, int window_h, int drawable_w, int drawable_h,
+                      const TDX_Rect& fitted, int output_w, int output_h, int& x, int& y) {
+    const double sx = window_w > 0 ? double(drawable_w) / window_w : 1.0;
+    const double sy = window_h > 0 ? double(drawable_h) / window_h : 1.0;
+    x = static_cast<int>(std::floor((window_x * sx - fitted.left) * output_w / std::max(1, fitted.Width())));
+    y = static_cast<int>(std::floor((window_y * sy - fitted.top) * output_h / std::max(1, fitted.Height())));
 }

@@ -33,6 +33,14 @@ struct TDX_Rect {
     bool Empty() const { return right <= left || bottom <= top; }
 };
 
+// Where an output of output_w x output_h sits in a drawable area of drawable_w x drawable_h: scaled
+// as large as fits without changing its shape, centred, with black bars on the other sides.
+TDX_Rect Fit_Output(int drawable_w, int drawable_h, int output_w, int output_h);
+// A point of the window (in window units, which differ from drawable pixels on high-density
+// displays) in output pixels; points on the bars fall outside 0..output size.
+void Window_To_Output(int window_x, int window_y, int window_w, int window_h, int drawable_w, int drawable_h,
+                      const TDX_Rect& fitted, int output_w, int output_h, int& x, int& y);
+
 // 24-bit colours as the game writes them for 2D drawing: red in the low byte (0x00BBGGRR).
 constexpr uint32_t RGB_Color(uint8_t r, uint8_t g, uint8_t b) {
     return uint32_t(r) | (uint32_t(g) << 8) | (uint32_t(b) << 16);

@@ -106,3 +106,52 @@ TEST(DeviceMath, SphereInFrustumTable) {
 }
 
 }  // namespace
+
+#include "engine/device/WDX_Types.h"
+
+namespace {
+
+struct FitCase {
+    const char* name;
+    int drawable_w, drawable_h;
+    TDX_Rect want;
+};
+
+TEST(OutputFit, ScalesTheOutputToFitAndCentresItWithBars) {
+    const FitCase cases[] = {
+        {"same size", 1024, 768, {0, 0, 1024, 768}},
+        {"wide window: bars left and right", 2048, 768, {512, 0, 1536, 768}},
+        {"tall window: bars above and below", 1024, 1000, {0, 116, 1024, 884}},
+        {"half size", 512, 384, {0, 0, 512, 384}},
+        {"full HD", 1920, 1080, {240, 0, 1680, 1080}},
+        {"a window of no size", 0, 0, {0, 0, 1, 1}},
+    };
+    for (const FitCase& c : cases) {
+        TDX_Rect r = Fit_Output(c.drawable_w, c.drawable_h, 1024, 768);
+        EXPECT_EQ(r.left, c.want.left) << c.name;
+        EXPECT_EQ(r.top, c.want.top) << c.name;
+        EXPECT_EQ(r.right, c.want.right) << c.name;
+        EXPECT_EQ(r.bottom, c.want.bottom) << c.name;
+    }
+}
+
+TEST(OutputFit, MapsWindowPointsToOutputPixels) {
+    int x = 0, y = 0;
+    // Full HD window: the output spans x 240..1680 at scale 1.40625.
+    const TDX_Rect hd = Fit_Output(1920, 1080, 1024, 768);
+    Window_To_Output(240, 0, 1920, 1080, 1920, 1080, hd, 1024, 768, x, y);
+    EXPECT_EQ(x, 0);
+    EXPECT_EQ(y, 0);
+    Window_To_Output(1679, 1079, 1920, 1080, 1920, 1080, hd, 1024, 768, x, y);
+    EXPECT_EQ(x, 1023);
+    EXPECT_EQ(y, 767);
+    Window_To_Output(100, 500, 1920, 1080, 1920, 1080, hd, 1024, 768, x, y);
+    EXPECT_LT(x, 0) << "on the left bar";
+    // A high-density display: the window is 1024 x 768 points but 2048 x 1536 pixels.
+    const TDX_Rect dense = Fit_Output(2048, 1536, 1024, 768);
+    Window_To_Output(512, 384, 1024, 768, 2048, 1536, dense, 1024, 768, x, y);
+    EXPECT_EQ(x, 512);
+    EXPECT_EQ(y, 384);
+}
+
+}  // namespace
