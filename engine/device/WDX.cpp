@@ -256,6 +256,16 @@ void TWDirectX::Show_System_Cursor(bool show) {
     Do_Show_System_Cursor(show);
 }
 
+void TWDirectX::Set_Window_Size(int width, int height) {
+    width = std::clamp(width, 1, kMax_Surface_Side);
+    height = std::clamp(height, 1, kMax_Surface_Side);
+    config_.window_width = width;
+    config_.window_height = height;
+    if (active_ && !full_screen_) {
+        Do_Set_Window_Size(width, height);
+    }
+}
+
 std::vector<TWindow_Event> TWDirectX::Poll_Events() {
     std::vector<TWindow_Event> events;
     Do_Poll_Events(events);
@@ -487,12 +497,12 @@ bool TWDirectX::Sphere_In_View(TDX_Vector centre, float radius) const {
 
 // --- Surfaces -------------------------------------------------------------------------------------
 
-const TWDirectX::TSurface* TWDirectX::Find_Surface(TSurface_Id id) const {
+const TWDirectX::TWDirectDrawSurface* TWDirectX::Find_Surface(TSurface_Id id) const {
     auto it = surfaces_.find(id);
     return it == surfaces_.end() ? nullptr : &it->second;
 }
 
-TWDirectX::TSurface* TWDirectX::Find_Surface_Mutable(TSurface_Id id) {
+TWDirectX::TWDirectDrawSurface* TWDirectX::Find_Surface_Mutable(TSurface_Id id) {
     auto it = surfaces_.find(id);
     return it == surfaces_.end() ? nullptr : &it->second;
 }
@@ -515,7 +525,7 @@ TSurface_Id TWDirectX::Create_Surface_From_Image(TImage image, bool color_key, s
         next_surface_id_ = 1;  // after four billion surfaces; never reached in a game
     }
     const TSurface_Id id = next_surface_id_++;
-    TSurface& s = surfaces_[id];
+    TWDirectDrawSurface& s = surfaces_[id];
     s.image = std::move(image);
     s.name = std::move(name);
     s.color_key = color_key;
@@ -587,7 +597,7 @@ std::optional<TWDirectX::TSurface_Info> TWDirectX::Surface_Info(TSurface_Id id) 
     if (id == kBack_Surface) {
         return TSurface_Info{"back surface", {}, output_width_, output_height_, false};
     }
-    const TSurface* s = Find_Surface(id);
+    const TWDirectDrawSurface* s = Find_Surface(id);
     if (!s) {
         return std::nullopt;
     }
@@ -595,12 +605,12 @@ std::optional<TWDirectX::TSurface_Info> TWDirectX::Surface_Info(TSurface_Id id) 
 }
 
 const TImage* TWDirectX::Surface_Pixels(TSurface_Id id) const {
-    const TSurface* s = Find_Surface(id);
+    const TWDirectDrawSurface* s = Find_Surface(id);
     return s ? &s->image : nullptr;
 }
 
 bool TWDirectX::Set_Color_Key(TSurface_Id id, bool color_key) {
-    TSurface* s = Find_Surface_Mutable(id);
+    TWDirectDrawSurface* s = Find_Surface_Mutable(id);
     if (!s) {
         return false;
     }
@@ -628,7 +638,7 @@ bool TWDirectX::Fill(TSurface_Id dest, uint32_t pixel, const TDX_Rect* rect) {
         }
         return true;
     }
-    TSurface* s = Find_Surface_Mutable(dest);
+    TWDirectDrawSurface* s = Find_Surface_Mutable(dest);
     if (!s) {
         return false;
     }
@@ -648,7 +658,7 @@ bool TWDirectX::Fill(TSurface_Id dest, uint32_t pixel, const TDX_Rect* rect) {
 }
 
 bool TWDirectX::Blit(TSurface_Id dest, int x, int y, TSurface_Id source, const TDX_Rect* source_rect) {
-    const TSurface* src = Find_Surface(source);
+    const TWDirectDrawSurface* src = Find_Surface(source);
     if (!src) {
         return false;
     }
@@ -667,7 +677,7 @@ bool TWDirectX::Blit(TSurface_Id dest, int x, int y, TSurface_Id source, const T
 
 bool TWDirectX::Stretch_Blit(TSurface_Id dest, const TDX_Rect& dest_rect, TSurface_Id source,
                              const TDX_Rect* source_rect) {
-    const TSurface* src = Find_Surface(source);
+    const TWDirectDrawSurface* src = Find_Surface(source);
     if (!src) {
         return false;
     }
@@ -677,7 +687,7 @@ bool TWDirectX::Stretch_Blit(TSurface_Id dest, const TDX_Rect& dest_rect, TSurfa
         return false;
     }
     TDX_Rect dest_bounds;
-    TSurface* target = nullptr;
+    TWDirectDrawSurface* target = nullptr;
     if (dest == kBack_Surface) {
         if (!active_) {
             return false;
@@ -752,7 +762,7 @@ bool TWDirectX::Text_Out(TSurface_Id dest, int x, int y, int font, uint32_t colo
         }
         return true;
     }
-    TSurface* target = Find_Surface_Mutable(dest);
+    TWDirectDrawSurface* target = Find_Surface_Mutable(dest);
     if (!target) {
         return false;
     }

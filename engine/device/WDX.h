@@ -15,6 +15,11 @@
 #include <unordered_map>
 #include <vector>
 
+class TWDirectX;
+
+// The device the program draws through: the OpenGL one, or with headless the null one.
+std::unique_ptr<TWDirectX> Make_Device(bool headless, const struct TWDX_Config& config);
+
 // How the device is set up before it starts.
 struct TWDX_Config {
     std::string caption = "Orvane";
@@ -46,6 +51,13 @@ struct TWDX_Events {
 // every state, transform, surface and count, checks every argument, and hands the drawing itself to
 // a renderer: `TWDirectX_GL` (SDL2 window, OpenGL 3.3) or `TWDirectX_Null` (draws nothing, for
 // tests and --headless). Every operation returns false or nothing on failure; none throws.
+//
+// The rest of the family: a surface (`TWDirectDrawSurface`) is owned by the device and reached by
+// its handle (TSurface_Id), so a released one can never be drawn through a stale pointer; a texture
+// (`TWDirect3DTexture`) is a surface bound to stage 0; the back surface is kBack_Surface; a model
+// (`TWDirect3DxFile`) belongs to its owner and is drawn with Render_Model; the light
+// (`TWDirect3DLight`) is given with Set_Light; every copy clips to its destination, which is all the
+// clipper (`TWDirectDrawClipper`) did.
 class TWDirectX {
 public:
     static constexpr TSurface_Id kBack_Surface = 0xFFFFFFFF;  // the picture being drawn
@@ -100,6 +112,9 @@ public:
     bool Set_Full_Screen(bool full_screen);
     void Set_Caption(const std::string& caption);
     void Show_System_Cursor(bool show);
+    // Changes the window's client size (windowed only); the output is rescaled into it, never
+    // restarted. Sizes are raised to at least 1 x 1.
+    void Set_Window_Size(int width, int height);
 
     // --- Window input ---------------------------------------------------------------------------
     // Everything the window reported since the last call, in order.
@@ -233,15 +248,15 @@ public:
     static std::filesystem::path Next_Screenshot_Path(const std::filesystem::path& folder);
 
 protected:
-    // One surface of the table.
-    struct TSurface {
+    // One surface: its picture in memory (the graphics card holds a copy made when it is used).
+    struct TWDirectDrawSurface {
         TImage image;
         std::string name;
         std::filesystem::path file;
         bool color_key = false;
         uint64_t version = 1;  // changes whenever the pixels or the key change
     };
-    const TSurface* Find_Surface(TSurface_Id id) const;
+    const TWDirectDrawSurface* Find_Surface(TSurface_Id id) const;
 
     // What a renderer provides. The class above has checked every argument.
     virtual void Do_Enumerate(std::vector<std::string>& drivers, std::vector<std::array<int, 3>>& modes,
@@ -253,6 +268,7 @@ protected:
     virtual bool Do_Set_Full_Screen(bool) { return true; }
     virtual void Do_Set_Caption(const std::string&) {}
     virtual void Do_Show_System_Cursor(bool) {}
+    virtual void Do_Set_Window_Size(int, int) {}
     virtual void Do_Poll_Events(std::vector<TWindow_Event>& out) = 0;
     virtual bool Do_Cursor_Position(int& x, int& y) const = 0;
     virtual void Do_Clear(uint32_t rgb, float depth) = 0;
@@ -286,7 +302,7 @@ protected:
 private:
     void Reset_States();
     void Count_Draw(TPrimitive_Type type, size_t vertex_count);
-    TSurface* Find_Surface_Mutable(TSurface_Id id);
+    TWDirectDrawSurface* Find_Surface_Mutable(TSurface_Id id);
     void Apply_Mode_Choice();
 
     std::vector<std::string> driver_names_, mode_names_, device_names_;
@@ -306,7 +322,7 @@ private:
     TWDirect3DLight light_;
     TGamma_Ramp gamma_ = TGamma_Ramp::Identity();
 
-    std::unordered_map<TSurface_Id, TSurface> surfaces_;
+    std::unordered_map<TSurface_Id, TWDirectDrawSurface> surfaces_;
     TSurface_Id next_surface_id_ = 1;
 
     int64_t rate_start_ms_ = -1, previous_frame_ms_ = -1, last_frame_ms_ = 0;

@@ -170,7 +170,7 @@ void TWDX_Test_Scene::Draw(TWDirectX& device, double seconds, const std::string&
     device.Set_View({0, -75, -55}, {0, 0, 0}, {0, 0, -1});
     device.Set_Projection(1.0471976f, 1.0f, 1000.0f);
     TWDirect3DLight light;
-    light.position = {-300, -250, -260};
+    light.position = {-420, 60, -220};
     light.ambient = 0x0F0F0F;
     light.diffuse = 0xE0E0E0;
     light.specular = 0xFFFFFF;
@@ -205,8 +205,12 @@ void TWDX_Test_Scene::Draw(TWDirectX& device, double seconds, const std::string&
         // Models, lit by the scene light.
         device.Set_Render_State(TRender_State::Lighting, 1);
         device.Set_Render_State(TRender_State::Specular, 1);
+        // The planet spins about its own axis, which is tilted to lie across the view.
         planet_.Root().matrix =
-            wdx::Matrix_Multiply(wdx::Matrix_Rotation_Z(t * 0.2f), wdx::Matrix_Translation(-22, 18, 0));
+            wdx::Matrix_Multiply(wdx::Matrix_Multiply(wdx::Matrix_Multiply(wdx::Matrix_Rotation_Z(t * 0.2f),
+                                                                           wdx::Matrix_Rotation_X(0.63f)),
+                                                      wdx::Matrix_Rotation_Y(0.35f)),
+                                 wdx::Matrix_Translation(-22, 18, 0));
         device.Render_Model(planet_);
         hull_.Root().matrix = wdx::Matrix_Multiply(
             wdx::Matrix_Multiply(wdx::Matrix_Rotation_Y(0.35f * std::sin(t)), wdx::Matrix_Rotation_Z(-0.6f)),

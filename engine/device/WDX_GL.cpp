@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
 
 TWDirectX_GL::TWDirectX_GL(TWDX_Config config)
     : TWDirectX(std::move(config)), gl_(std::make_unique<TGL_State>()) {}
@@ -16,6 +17,14 @@ TWDirectX_GL::~TWDirectX_GL() {
 
 std::string TWDirectX_GL::Renderer_Info() const {
     return gl_->info;
+}
+
+void TWDirectX_GL::Capture_Next_Present() {
+    gl_->capture_next = true;
+}
+
+std::optional<TImage> TWDirectX_GL::Captured_Window() const {
+    return gl_->captured;
 }
 
 void TWDirectX_GL::Flush() {
@@ -212,6 +221,13 @@ void TWDirectX_GL::Do_Show_System_Cursor(bool show) {
     }
 }
 
+void TWDirectX_GL::Do_Set_Window_Size(int width, int height) {
+    if (gl_->window) {
+        SDL_SetWindowSize(gl_->window, width, height);
+        Do_Recompute_Output_Rect();
+    }
+}
+
 namespace {
 
 uint8_t Shift_State(Uint16 mod, Uint32 buttons) {
@@ -382,7 +398,31 @@ void TWDirectX_GL::Do_Present() {
     glActiveTexture(GL_TEXTURE0);
     glBindVertexArray(gl_->present_vao);
     glDrawArrays(GL_TRIANGLES, 0, 3);
+    if (gl_->capture_next) {
+        gl_->capture_next = false;
+        const int w = std::max(1, gl_->drawable_width), h = std::max(1, gl_->drawable_height);
+        std::vector<uint8_t> rgba(static_cast<size_t>(w) * h * 4);
+        glPixelStorei(GL_PACK_ALIGNMENT, 1);
+        glReadPixels(0, 0, w, h, GL_RGBA, GL_UNSIGNED_BYTE, rgba.data());
+        TImage window(w, h);
+        for (int y = 0; y < h; ++y) {
+            const uint8_t* row = &rgba[static_cast<size_t>(h - 1 - y) * w * 4];
+            for (int x = 0; x < w; ++x) {
+                window.At(x, y) = 0xFF000000 | (uint32_t(row[x * 4]) << 16) |
+                                  (uint32_t(row[x * 4 + 1]) << 8) | row[x * 4 + 2];
+            }
+        }
+        gl_->captured = std::move(window);
+    }
     SDL_GL_SwapWindow(gl_->window);
+    // Renderer errors are reported, a few of them: a fault that repeats every frame would
+    // otherwise flood the log.
+    if (const GLenum e = glGetError(); e != GL_NO_ERROR && gl_->errors_reported < 8) {
+        char text[64];
+        std::snprintf(text, sizeof text, "OpenGL error 0x%04X", static_cast<unsigned>(e));
+        Report(text);
+        ++gl_->errors_reported;
+    }
 
     gl_->presented = gl_->drawing;
     gl_->drawing ^= 1;

@@ -21,6 +21,11 @@ public:
     // Waits until the graphics card has finished everything asked so far (for measurements).
     void Finish();
 
+    // Asks the next present to keep a copy of the whole window as shown (output, bars and all) for
+    // Captured_Window; for checking the presentation itself.
+    void Capture_Next_Present();
+    std::optional<TImage> Captured_Window() const;
+
     struct TGL_State;  // the renderer's objects, private to its source files
 
 protected:
@@ -33,6 +38,7 @@ protected:
     bool Do_Set_Full_Screen(bool full_screen) override;
     void Do_Set_Caption(const std::string& caption) override;
     void Do_Show_System_Cursor(bool show) override;
+    void Do_Set_Window_Size(int width, int height) override;
     void Do_Poll_Events(std::vector<TWindow_Event>& out) override;
     bool Do_Cursor_Position(int& x, int& y) const override;
     void Do_Clear(uint32_t rgb, float depth) override;

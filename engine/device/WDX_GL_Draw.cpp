@@ -621,7 +621,7 @@ void TWDirectX_GL::Sweep_Caches() {
 // --- Surfaces on the graphics card ----------------------------------------------------------------
 
 unsigned TWDirectX_GL::Texture_For(TSurface_Id id) {
-    const TSurface* s = Find_Surface(id);
+    const TWDirectDrawSurface* s = Find_Surface(id);
     if (!s) {
         return 0;
     }
@@ -940,7 +940,7 @@ void TWDirectX_GL::Do_Back_Fill(const TDX_Rect& r, uint32_t pixel) {
 
 void TWDirectX_GL::Do_Back_Blit(const TDX_Rect& dest, TSurface_Id source, float src_left, float src_top,
                                 float src_right, float src_bottom) {
-    const TSurface* s = Find_Surface(source);
+    const TWDirectDrawSurface* s = Find_Surface(source);
     const GLuint texture = Texture_For(source);
     if (!s || !texture) {
         return;

@@ -93,4 +93,7 @@ struct TWDirectX_GL::TGL_State {
     uint64_t applied_state_count = ~uint64_t{0};
     bool applied_mesh = false;
     bool state_2d = false;
+    int errors_reported = 0;
+    bool capture_next = false;
+    std::optional<TImage> captured;
 };

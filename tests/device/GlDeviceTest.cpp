@@ -374,6 +374,40 @@ TEST_F(GlDevice, GammaRampChangesThePresentedPictureAndTheScreenshot) {
     std::filesystem::remove(path);
 }
 
+TEST_F(GlDevice, PresentsTheOutputScaledIntoTheWindowWithBars) {
+    // A window twice as wide as the output: the output keeps its shape, centred, black either side.
+    // (The window is made at that size: SDL's offscreen driver does not resize its surface later;
+    // a resize of a real window only moves the same viewport.)
+    TWDX_Config config;
+    config.output_width = kW;
+    config.output_height = kH;
+    config.window_width = 2 * kW;
+    config.window_height = kH;
+    config.vsync = false;
+    device = std::make_unique<TWDirectX_GL>(config);
+    ASSERT_TRUE(device->Start()) << device->Last_Error();
+    TGamma_Ramp ramp = TGamma_Ramp::Identity();
+    ramp.green.fill(0);
+    device->Set_Gamma_Ramp(ramp);
+    device->Clear_Viewport(0x40C020);
+    device->Capture_Next_Present();
+    device->Present();
+    auto window = device->Captured_Window();
+    ASSERT_TRUE(window);
+    ASSERT_EQ(window->width, 2 * kW);
+    ASSERT_EQ(window->height, kH);
+    Expect_Pixel(*window, 10, 96, 0x000000, 0, "left bar");
+    Expect_Pixel(*window, kW / 2 + 2, 96, 0x400020, 0, "output's left edge, through the gamma ramp");
+    Expect_Pixel(*window, kW / 2 + kW - 3, 96, 0x400020, 0, "output's right edge");
+    Expect_Pixel(*window, 2 * kW - 10, 96, 0x000000, 0, "right bar");
+
+    // The mouse on the window maps into output pixels.
+    int x = 0, y = 0;
+    Window_To_Output(kW / 2 + 100, 50, 2 * kW, kH, 2 * kW, kH, Fit_Output(2 * kW, kH, kW, kH), kW, kH, x, y);
+    EXPECT_EQ(x, 100);
+    EXPECT_EQ(y, 50);
+}
+
 TEST_F(GlDevice, SurfacesOutliveARestartAndTheSceneStillDraws) {
     const TSurface_Id sprite = device->Create_Surface_From_Image(TImage(2, 2, 0xFFFF8000), false);
     device->Clear_Viewport(0);
