@@ -15,11 +15,6 @@
 #include <unordered_map>
 #include <vector>
 
-class TWDirectX;
-
-// The device the program draws through: the OpenGL one, or with headless the null one.
-std::unique_ptr<TWDirectX> Make_Device(bool headless, const struct TWDX_Config& config);
-
 // How the device is set up before it starts.
 struct TWDX_Config {
     std::string caption = "Orvane";
@@ -137,7 +132,8 @@ public:
 
     // Clears the viewport to the colour (0x00RRGGBB) and the depth buffer to depth.
     void Clear_Viewport(uint32_t rgb, float depth = 1.0f);
-    // Shows the picture: the back surface, scaled into the window, through the gamma ramp.
+    // Shows the picture: the back surface, scaled into the window, through the gamma ramp. As after
+    // a flip, what the back surface holds afterwards is not defined: each frame starts with a clear.
     void Present();
 
     // --- The 3D device --------------------------------------------------------------------------
@@ -330,3 +326,7 @@ private:
     TWDX_Stats frame_, last_frame_, total_;
     uint64_t state_version_ = 1;
 };
+
+// The device the program draws through: the OpenGL one, or with headless the null one. Neither has
+// started yet.
+std::unique_ptr<TWDirectX> Make_Device(bool headless, const TWDX_Config& config);
