@@ -88,6 +88,8 @@ public:
     virtual void Death_Sequence(TShip& ship, int32_t elapsed_ms) = 0;
     virtual void Take_Hit(TShip& ship, uint16_t attacker_id, uint8_t damage_type, const TVector& hit_point,
                           double amount) = 0;
+    // The ship's shield points on the side a point lies on (hit tests ask it).
+    virtual double Shield_Toward(const TShip& ship, const TVector& point) const = 0;
 };
 
 class NullShipDamage final : public IShip_Damage {
@@ -97,6 +99,7 @@ public:
     void Check_Collision(TShip&) override {}
     void Death_Sequence(TShip&, int32_t) override {}
     void Take_Hit(TShip&, uint16_t, uint8_t, const TVector&, double) override {}
+    double Shield_Toward(const TShip&, const TVector&) const override { return 0; }
 };
 
 // Weapons and carried items: autofire each tick, recovering a returning fighter, and using an item

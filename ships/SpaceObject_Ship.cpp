@@ -138,6 +138,10 @@ TVector TShip::Get_Velocity() const {
                    static_cast<float>(std::cos(flight.heading) * speed), 0.0f};
 }
 
+double TShip::Shield_Toward(const TVector& point) const {
+    return services_->damage->Shield_Toward(*this, point);
+}
+
 bool TShip::Has_Fighter_Out(uint16_t id) const {
     return std::find(craft.fighters_out.begin(), craft.fighters_out.end(), id) != craft.fighters_out.end();
 }

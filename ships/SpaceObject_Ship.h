@@ -356,6 +356,8 @@ public:
     int32_t Ship_Number() const override { return pilot.group_id; }
     uint16_t Carrier_Id() const override { return craft.is_launched_fighter ? craft.carrier_id : 0; }
     bool Has_Fighter_Out(uint16_t id) const override;
+    // The shields on the side facing the point, as the damage service reckons sides.
+    double Shield_Toward(const TVector& point) const override;
 
     // --- What the ship is lent ---
 

@@ -367,13 +367,16 @@ TEST(ShipStep, HideshipHidesOnlyThePlayersOwnShipsParts) {
     EXPECT_FALSE(raw->Has_Parts());
 }
 
-TEST(ShipStep, HitsGoToTheDamageService) {
+TEST(ShipStep, HitsAndShieldQuestionsGoToTheDamageService) {
     Recording_Services services;
     TShip_Component_List registry;
     TShip ship(registry);
     ship.Set_Services(services.services);
     ship.Take_Hit(4, 1, TVector{1, 2, 0}, 30);
     EXPECT_EQ(services.calls, Calls{"hit"});
+    EXPECT_EQ(ship.Shield_Toward(TVector{7, 0, 0}), 7.0);
+    TShip_Component_List other_registry;
+    EXPECT_EQ(TShip(other_registry).Shield_Toward(TVector{7, 0, 0}), 0.0);  // no damage service: none
 }
 
 }  // namespace

@@ -165,6 +165,7 @@ struct Recording_Services {
         void Take_Hit(TShip&, uint16_t, uint8_t, const TVector&, double) override {
             r->calls.push_back("hit");
         }
+        double Shield_Toward(const TShip&, const TVector& point) const override { return point.x; }
     } damage;
     struct Weapons : IShip_Weapons {
         Recording_Services* r;
