@@ -122,10 +122,9 @@ uint16_t TShip::Get_Target_Id() const {
 }
 
 bool TShip::Has_Parts() const {
-    if (Is_Player_Ship() && List() != nullptr && List()->Debug().hideship) {
-        return false;
-    }
-    return TSpace_Object::Has_Parts();
+    // Ships are drawn with separately sorted parts (their lights), except the player's own ship
+    // while it is hidden.
+    return !(Is_Player_Ship() && List() != nullptr && List()->Debug().hideship);
 }
 
 void TShip::Take_Hit(uint16_t attacker_id, uint8_t damage_type, const TVector& hit_point, double amount) {

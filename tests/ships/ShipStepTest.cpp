@@ -364,7 +364,14 @@ TEST(ShipStep, HideshipHidesOnlyThePlayersOwnShipsParts) {
     auto player = std::make_unique<TShip>(registry);
     TShip* raw = player.get();
     list.Add(std::move(player));
+    auto other = std::make_unique<TShip>(registry);
+    other->identity.computer_controlled = true;
+    TShip* computer = other.get();
+    list.Add(std::move(other));
     EXPECT_FALSE(raw->Has_Parts());
+    EXPECT_TRUE(computer->Has_Parts());
+    switches.hideship = false;
+    EXPECT_TRUE(raw->Has_Parts());
 }
 
 TEST(ShipStep, HitsAndShieldQuestionsGoToTheDamageService) {
