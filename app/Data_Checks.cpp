@@ -1,16 +1,31 @@
 #include "app/Data_Checks.h"
 
+#include "ships/Class_Comp.h"
+#include "ships/Class_CompConfig.h"
 #include "space/Class_XFiles.h"
+
+#include <vector>
 
 TData_Check_Registry Game_Data_Checks() {
     TData_Check_Registry registry;
     // One line per file, in the order the checker reports them:
     //     registry.Add("Name.txt", [](TData_Check_Context& c) { TName_Loader l(c.File(), ...);
     //     c.Check_Loader(l); });
+    // Until the campaign file names them, the default campaign's names are used.
+    registry.Add("ComponentLayouts.txt", [](TData_Check_Context& c) {
+        std::vector<TComp_Config_Class> layouts;
+        TComp_Config_Class_Data_File_Loader l(c.File(), layouts);
+        c.Check_Loader(l);
+    });
+    registry.Add("ComponentClasses.txt", [](TData_Check_Context& c) {
+        TComp_Class_List classes;
+        TComp_Class_Data_File_Loader l(c.File(), classes);
+        c.Check_Loader(l);
+    });
     registry.Add("ModelClasses.txt", [](TData_Check_Context& c) {
-        TClass_XFile_List l;
-        TClass_XFile_Data_File_Loader d(c.File(), l);
-        c.Check_Loader(d);
+        TClass_XFile_List classes;
+        TClass_XFile_Data_File_Loader l(c.File(), classes);
+        c.Check_Loader(l);
     });
     return registry;
 }
