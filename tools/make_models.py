@@ -7,7 +7,8 @@ Run by hand from the repository root (python3 tools/make_models.py); the output 
 output is the same on every run: all randomness comes from fixed seeds.
 
 Art direction (content bible, section 8): flat-shaded low-poly hulls, one texture atlas per faction
-in the faction's palette, nose along +y, flat in the x-y plane with z up. Each model is built from
+in the faction's palette, nose along +y, flat in the x-y plane. The models are designed with their
+top along +z and written with their top along -z, the side the game's camera looks from. Each model is built from
 small convex pieces (boxes, lofts, cylinders, crystals); every face gets its own vertices and face
 normal, so the lighting shows crisp facets. Faces are wound clockwise seen from outside, as the
 renderer expects.
@@ -1224,6 +1225,25 @@ MODELS = [
 ]
 
 
+def camera_side_up(model):
+    """The models are designed with their top along +z; in the game the camera looks from negative z
+    (the screen's up in the chase views is (0, 0, -1)), so every model is mirrored in z to show its
+    top to the camera. Mirroring keeps the faces wound the right way round."""
+    def flip(frame):
+        frame.piece = frame.piece.scaled(1, 1, -1)
+        if frame.matrix is not None:
+            s = [1, 1, -1, 1]
+            frame.matrix = [frame.matrix[r * 4 + c] * s[r] * s[c] for r in range(4) for c in range(4)]
+        for child in frame.children:
+            flip(child)
+
+    flip(model.root)
+    model.firing_points = [(x, y, -z) + tuple(rest) for (x, y, z, *rest) in model.firing_points]
+    model.engines = [(x, y, -z, (g[0], g[1], -g[2]), r) for (x, y, z, g, r) in model.engines]
+    model.lights = [(x, y, -z) for (x, y, z) in model.lights]
+    return model
+
+
 def main():
     show_points = "--points" in sys.argv[1:]
     os.makedirs(XFILES, exist_ok=True)
@@ -1232,7 +1252,7 @@ def main():
         make_atlas(faction).write_bmp(os.path.join(IMAGES, faction + "_Atlas.bmp"))
     make_rock_texture(7, (150, 138, 122), (58, 52, 48)).write_bmp(os.path.join(IMAGES, "Asteroid_Rock.bmp"))
     for make in MODELS:
-        model = make()
+        model = camera_side_up(make())
         write_x(model, XFILES)
         line = "%-28s %5d triangles, radius %6.2f" % (model.file_name, model.triangles(), model.radius())
         print(line)
