@@ -639,6 +639,36 @@ bool Finite(float v) {
     return std::isfinite(v);
 }
 
+// Normals for a mesh the file gives none: each vertex takes the sum of the normals of the faces
+// around it, weighted by their areas. Faces are clockwise seen from their front in the file's
+// left-handed space, so (b - a) x (c - a) points out of the front.
+void Compute_Normals(TWDX_Mesh_Geometry& g) {
+    std::vector<double> sum(g.vertices.size() * 3, 0.0);
+    for (size_t t = 0; t + 2 < g.indices.size(); t += 3) {
+        const TWDX_Mesh_Vertex& a = g.vertices[g.indices[t]];
+        const TWDX_Mesh_Vertex& b = g.vertices[g.indices[t + 1]];
+        const TWDX_Mesh_Vertex& c = g.vertices[g.indices[t + 2]];
+        const double ux = b.x - a.x, uy = b.y - a.y, uz = b.z - a.z;
+        const double vx = c.x - a.x, vy = c.y - a.y, vz = c.z - a.z;
+        const double n[3] = {uy * vz - uz * vy, uz * vx - ux * vz, ux * vy - uy * vx};
+        for (size_t k = 0; k < 3; ++k) {
+            const size_t v = g.indices[t + k];
+            for (int i = 0; i < 3; ++i) {
+                sum[v * 3 + static_cast<size_t>(i)] += n[i];
+            }
+        }
+    }
+    for (size_t v = 0; v < g.vertices.size(); ++v) {
+        const double x = sum[v * 3], y = sum[v * 3 + 1], z = sum[v * 3 + 2];
+        const double length = std::sqrt(x * x + y * y + z * z);
+        if (length > 0 && std::isfinite(length)) {
+            g.vertices[v].nx = static_cast<float>(x / length);
+            g.vertices[v].ny = static_cast<float>(y / length);
+            g.vertices[v].nz = static_cast<float>(z / length);
+        }
+    }
+}
+
 class TScene_Converter {
 public:
     explicit TScene_Converter(const aiScene& scene) : scene_(scene), geometry_(scene.mNumMeshes) {}
@@ -697,6 +727,9 @@ private:
                 }
                 g.indices.push_back(face.mIndices[k]);
             }
+        }
+        if (mesh->mNormals == nullptr) {
+            Compute_Normals(g);
         }
         g.subsets.push_back(TWDX_Subset{0, 0, static_cast<uint32_t>(g.indices.size())});
         geometry_[index] = std::make_shared<const TWDX_Mesh_Geometry>(std::move(g));
@@ -801,9 +834,10 @@ bool TWDX_XFile_Reader::Read_Text(std::string_view text, const std::string& name
                 importer_ = std::make_unique<Assimp::Importer>();
             }
             // The file's own left-handed data: assimp turns .x files right-handed unless asked back.
+            // Missing normals are made here rather than by assimp, which would point them into the
+            // model once the winding is turned back.
             const unsigned flags = aiProcess_ConvertToLeftHanded | aiProcess_Triangulate |
-                                   aiProcess_GenNormals | aiProcess_JoinIdenticalVertices |
-                                   aiProcess_ValidateDataStructure;
+                                   aiProcess_JoinIdenticalVertices | aiProcess_ValidateDataStructure;
             const aiScene* scene = importer_->ReadFileFromMemory(text.data(), text.size(), flags, "x");
             if (scene == nullptr) {
                 const char* why = importer_->GetErrorString();
