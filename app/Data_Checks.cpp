@@ -1,10 +1,12 @@
 #include "app/Data_Checks.h"
 
+#include "engine/device/WDX.h"
 #include "foundation/DebugSettings.h"
 #include "foundation/HUDSettings.h"
 #include "ships/Class_Comp.h"
 #include "ships/Class_CompConfig.h"
 #include "space/Class_XFiles.h"
+#include "space/XFileObject.h"
 
 #include <vector>
 
@@ -38,6 +40,16 @@ TData_Check_Registry Game_Data_Checks() {
         TClass_XFile_List classes;
         TClass_XFile_Data_File_Loader l(c.File(), classes);
         c.Check_Loader(l);
+        // The models and textures the classes name: the campaign's folders first, then the
+        // program's beside the campaign folder.
+        TWDX_Config folders;
+        folders.model_folder_alternate = c.Folder() / "xfiles";
+        folders.model_folder = c.Folder().parent_path() / "xfiles";
+        const TTexture_Resolver resolve =
+            Folder_Texture_Resolver({c.Folder() / "images", c.Folder().parent_path() / "images"});
+        Check_Model_Class_Files(classes, folders, resolve, [&](const std::string& problem) {
+            c.Add(TData_Check_Message::Kind::Warning, 0, problem);
+        });
     });
     return registry;
 }

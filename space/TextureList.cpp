@@ -27,7 +27,8 @@ int32_t TTexture_List::Get_Texture(const std::string& image_file, uint8_t group,
         device_->Create_Texture_From_File(image_file, mode == kTexture_Mode_Black_Transparent, &error);
     if (surface == 0) {
         // A texture that cannot be loaded takes no slot, so retrying it does not use up the table.
-        last_error_ = "texture \"" + image_file + "\" could not be loaded" + (error.empty() ? "" : ": " + error);
+        last_error_ =
+            "texture \"" + image_file + "\" could not be loaded" + (error.empty() ? "" : ": " + error);
         return 0;
     }
     size_t index = slots_.size();

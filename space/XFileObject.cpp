@@ -2,6 +2,7 @@
 
 #include "engine/device/WDX.h"
 #include "engine/device/WDX_XFile.h"
+#include "foundation/DebugLog.h"
 #include "foundation/Io.h"
 #include "platform/ContentPath.h"
 #include "platform/Random.h"
@@ -14,7 +15,6 @@
 #include <cmath>
 #include <numbers>
 #include <optional>
-#include <iostream>
 #include <system_error>
 
 namespace {
@@ -81,8 +81,7 @@ void Walk_Frames(const TWDX_Frame& frame, const TMatrix& accumulated,
     }
 }
 
-template <typename Frame, typename Visit>
-void For_Each_Material(Frame& frame, const Visit& visit) {
+template <typename Frame, typename Visit> void For_Each_Material(Frame& frame, const Visit& visit) {
     for (auto& mesh : frame.meshes) {
         for (auto& material : mesh.materials) {
             visit(frame, material);
@@ -93,17 +92,17 @@ void For_Each_Material(Frame& frame, const Visit& visit) {
     }
 }
 
-template <typename Frame, typename Visit>
-void For_Each_Frame(Frame& frame, const Visit& visit) {
+template <typename Frame, typename Visit> void For_Each_Frame(Frame& frame, const Visit& visit) {
     visit(frame);
     for (auto& child : frame.children) {
         For_Each_Frame(*child, visit);
     }
 }
 
-// Model and texture problems go to the log: a mod with a missing file still plays.
+// Model and texture problems go to the log: a mod with a missing file still plays (and the data
+// checker names the file).
 void Log_Model_Problem(const std::string& text) {
-    std::cerr << "orvane: " << text << "\n";
+    Log_Line(kLog_Display_Object, text);
 }
 
 int32_t Find_Name(const std::vector<std::string>& names, const std::string& name) {
@@ -166,7 +165,8 @@ void TXFile_Object::Load_Visual(const std::string& model_file, const std::string
 
     TMatrix root = From_Device(model_->Root().matrix);
     if (start_scale_x_ > 0 || start_scale_y_ > 0 || start_scale_z_ > 0) {
-        root = Matrix_Multiply(Matrix_Scaling(static_cast<float>(start_scale_x_), static_cast<float>(start_scale_y_),
+        root = Matrix_Multiply(Matrix_Scaling(static_cast<float>(start_scale_x_),
+                                              static_cast<float>(start_scale_y_),
                                               static_cast<float>(start_scale_z_)),
                                root);
     }
@@ -274,10 +274,12 @@ void TXFile_Object::Draw_Model(const ViewTest& view, const TSet_Model_State& set
     if (show_model_center && device != nullptr) {
         const TVector& p = Position();
         constexpr uint32_t kBlue = 0xFF0000C8;  // the 3D colour (0, 0, 200)
-        const TLit_Vertex lines[6] = {
-            Make_Lit_Vertex(p.x, p.y, p.z, kBlue, 0, 0, 0), Make_Lit_Vertex(p.x + 5, p.y, p.z, kBlue, 0, 0, 0),
-            Make_Lit_Vertex(p.x, p.y, p.z, kBlue, 0, 0, 0), Make_Lit_Vertex(p.x, p.y + 5, p.z, kBlue, 0, 0, 0),
-            Make_Lit_Vertex(p.x, p.y, p.z, kBlue, 0, 0, 0), Make_Lit_Vertex(p.x, p.y, p.z + 5, kBlue, 0, 0, 0)};
+        const TLit_Vertex lines[6] = {Make_Lit_Vertex(p.x, p.y, p.z, kBlue, 0, 0, 0),
+                                      Make_Lit_Vertex(p.x + 5, p.y, p.z, kBlue, 0, 0, 0),
+                                      Make_Lit_Vertex(p.x, p.y, p.z, kBlue, 0, 0, 0),
+                                      Make_Lit_Vertex(p.x, p.y + 5, p.z, kBlue, 0, 0, 0),
+                                      Make_Lit_Vertex(p.x, p.y, p.z, kBlue, 0, 0, 0),
+                                      Make_Lit_Vertex(p.x, p.y, p.z + 5, kBlue, 0, 0, 0)};
         const uint32_t lighting = device->Get_Render_State(TRender_State::Lighting);
         const TSurface_Id texture = device->Texture();
         const TDX_Matrix world = device->Get_Transform(TTransform_Kind::World);
@@ -327,23 +329,33 @@ bool TXFile_Object::Hit_By_Sphere(const TVector& centre, double a, double b, TVe
 }
 
 TVector TXFile_Object::Random_Surface_Point() const {
-    std::vector<TVector> points;
-    Walk_From(world_, [&](const TWDX_Frame& frame, const TMatrix& m) {
+    // Counted first, so only the chosen vertex is moved into world space.
+    uint64_t count = 0;
+    Walk_From(world_, [&](const TWDX_Frame& frame, const TMatrix&) {
         for (const TWDX_Mesh& mesh : frame.meshes) {
-            if (!mesh.geometry) {
-                continue;
-            }
-            for (const TWDX_Mesh_Vertex& v : mesh.geometry->vertices) {
-                points.push_back(Transform_Point(m, TVector{v.x, v.y, v.z}));
-            }
+            count += mesh.geometry ? mesh.geometry->vertices.size() : 0;
         }
         return true;
     });
-    if (points.empty()) {
+    if (count == 0) {
         return Position();
     }
-    const uint32_t count = static_cast<uint32_t>(std::min<size_t>(points.size(), UINT32_MAX));
-    return points[Global_Random().Next_Below(count)];
+    uint64_t chosen =
+        Global_Random().Next_Below(static_cast<uint32_t>(std::min<uint64_t>(count, UINT32_MAX)));
+    TVector point = Position();
+    Walk_From(world_, [&](const TWDX_Frame& frame, const TMatrix& m) {
+        for (const TWDX_Mesh& mesh : frame.meshes) {
+            const size_t size = mesh.geometry ? mesh.geometry->vertices.size() : 0;
+            if (chosen < size) {
+                const TWDX_Mesh_Vertex& v = mesh.geometry->vertices[chosen];
+                point = Transform_Point(m, TVector{v.x, v.y, v.z});
+                return false;
+            }
+            chosen -= size;
+        }
+        return true;
+    });
+    return point;
 }
 
 // --- Points ---------------------------------------------------------------------------------------
@@ -454,7 +466,8 @@ void TXFile_Object::Collect_Textures(std::vector<std::string>& names, std::vecto
     });
 }
 
-void TXFile_Object::Apply_Textures(const std::vector<std::string>& names, const std::vector<TSurface_Id>& surfaces) {
+void TXFile_Object::Apply_Textures(const std::vector<std::string>& names,
+                                   const std::vector<TSurface_Id>& surfaces) {
     if (!model_) {
         return;
     }
@@ -524,9 +537,10 @@ bool TXFile_Object::Write(TSave_Writer& writer) const {
     writer.Write_Boolean(drawn_);
     writer.Write_Matrix(world_);
     writer.Write_String(class_name_);
-    for (double value : {home_x_, home_y_, home_z_, start_rotate_x_, start_rotate_y_, start_rotate_z_, start_scale_x_,
-                         start_scale_y_, start_scale_z_, offset_x_, offset_y_, offset_z_, rotation_axis_x_,
-                         rotation_axis_y_, rotation_axis_z_, rotation_speed_, spin_angle_}) {
+    for (double value :
+         {home_x_, home_y_, home_z_, start_rotate_x_, start_rotate_y_, start_rotate_z_, start_scale_x_,
+          start_scale_y_, start_scale_z_, offset_x_, offset_y_, offset_z_, rotation_axis_x_, rotation_axis_y_,
+          rotation_axis_z_, rotation_speed_, spin_angle_}) {
         writer.Write_Float(value);
     }
     writer.Write_3D_Color(star_glow_color_);
@@ -568,10 +582,10 @@ bool TXFile_Object::Read(TSave_Reader& reader) {
     drawn_ = reader.Read_Boolean();
     world_ = reader.Read_Matrix();
     class_name_ = reader.Read_String();
-    for (double* value : {&home_x_, &home_y_, &home_z_, &start_rotate_x_, &start_rotate_y_, &start_rotate_z_,
-                          &start_scale_x_, &start_scale_y_, &start_scale_z_, &offset_x_, &offset_y_, &offset_z_,
-                          &rotation_axis_x_, &rotation_axis_y_, &rotation_axis_z_, &rotation_speed_,
-                          &spin_angle_}) {
+    for (double* value :
+         {&home_x_, &home_y_, &home_z_, &start_rotate_x_, &start_rotate_y_, &start_rotate_z_, &start_scale_x_,
+          &start_scale_y_, &start_scale_z_, &offset_x_, &offset_y_, &offset_z_, &rotation_axis_x_,
+          &rotation_axis_y_, &rotation_axis_z_, &rotation_speed_, &spin_angle_}) {
         *value = reader.Read_Float();
     }
     star_glow_color_ = reader.Read_3D_Color();
@@ -664,7 +678,8 @@ TTexture_Resolver Folder_Texture_Resolver(std::vector<std::filesystem::path> fol
     };
 }
 
-int32_t Bind_Model_Textures(TXFile_Object& object, TTexture_List& textures, const TTexture_Resolver& resolve) {
+int32_t Bind_Model_Textures(TXFile_Object& object, TTexture_List& textures,
+                            const TTexture_Resolver& resolve) {
     std::vector<std::string> names;
     std::vector<uint8_t> modes;
     object.Collect_Textures(names, modes);
@@ -685,4 +700,43 @@ int32_t Bind_Model_Textures(TXFile_Object& object, TTexture_List& textures, cons
     }
     object.Apply_Textures(names, surfaces);
     return missing;
+}
+
+void Check_Model_Class_Files(const TClass_XFile_List& classes, const TWDX_Config& folders,
+                             const TTexture_Resolver& resolve,
+                             const std::function<void(const std::string&)>& report) {
+    for (int32_t n = 1; n <= classes.Count(); ++n) {
+        const TClass_XFile& c = *classes.Class_At(n);
+        const std::string model_file = Trim_Blanks(c.model_file);
+        if (model_file.empty()) {
+            continue;  // a class without a model is drawn by no model
+        }
+        const std::string who = "model class \"" + c.name + "\": ";
+        TWDirect3DxFile model;
+        std::string error;
+        if (!Load_Model_File(folders, model_file, model, &error)) {
+            report(who + error);
+            continue;
+        }
+        std::vector<std::string> names;
+        if (!c.override_texture.empty()) {
+            names.push_back(c.override_texture);
+        } else {
+            if (!c.transparent_texture.empty()) {
+                names.push_back(c.transparent_texture);
+            }
+            For_Each_Material(model.Root(), [&](const TWDX_Frame&, const TWDX_Material& material) {
+                if (!material.texture_file.empty()) {
+                    names.push_back(material.texture_file);
+                }
+            });
+        }
+        std::sort(names.begin(), names.end());
+        names.erase(std::unique(names.begin(), names.end()), names.end());
+        for (const std::string& name : names) {
+            if (resolve && resolve(name).empty()) {
+                report(who + "texture \"" + name + "\" of \"" + model_file + "\" not found");
+            }
+        }
+    }
 }

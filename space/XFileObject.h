@@ -13,6 +13,7 @@
 
 class ViewTest;
 class TTexture_List;
+struct TWDX_Config;
 
 // Sets the device up for drawing models (the display object's model drawing state).
 using TSet_Model_State = std::function<void(TWDirectX&)>;
@@ -138,7 +139,8 @@ public:
 private:
     // Visits every frame with its accumulated matrix, the root's being root_matrix, until visit
     // returns false.
-    void Walk_From(const TMatrix& root_matrix, const std::function<bool(const TWDX_Frame&, const TMatrix&)>& visit) const;
+    void Walk_From(const TMatrix& root_matrix,
+                   const std::function<bool(const TWDX_Frame&, const TMatrix&)>& visit) const;
 
     std::string model_file_;
     std::string override_texture_;
@@ -184,3 +186,10 @@ TTexture_Resolver Folder_Texture_Resolver(std::vector<std::filesystem::path> fol
 // again after the list released textures restores any the model lost. Returns the number of names
 // that could not be loaded.
 int32_t Bind_Model_Textures(TXFile_Object& object, TTexture_List& textures, const TTexture_Resolver& resolve);
+
+// What the data checker reports about a model class file beyond its own lines: for each class, a
+// model file that is not found in the model folders or cannot be read, and a texture it needs that
+// the resolver does not find. Each problem is one line given to report.
+void Check_Model_Class_Files(const TClass_XFile_List& classes, const TWDX_Config& folders,
+                             const TTexture_Resolver& resolve,
+                             const std::function<void(const std::string&)>& report);

@@ -738,6 +738,25 @@ class Model:
         return r
 
 
+def scale_model(model, f):
+    """The whole model made f times larger: geometry, frame offsets, points and glows."""
+    def grow(frame):
+        frame.piece = frame.piece.scaled(f, f, f)
+        if frame.matrix is not None:
+            frame.matrix = list(frame.matrix)
+            for i in (12, 13, 14):
+                frame.matrix[i] *= f
+        for child in frame.children:
+            grow(child)
+
+    grow(model.root)
+    model.texel_units *= f
+    model.firing_points = [(x * f, y * f, z * f) + tuple(rest) for (x, y, z, *rest) in model.firing_points]
+    model.engines = [(x * f, y * f, z * f, mul(g, f), r * f) for (x, y, z, g, r) in model.engines]
+    model.lights = [(x * f, y * f, z * f) for (x, y, z) in model.lights]
+    return model
+
+
 def mat_mul(a, b):
     return [sum(a[r * 4 + k] * b[k * 4 + c] for k in range(4)) for r in range(4) for c in range(4)]
 
@@ -969,7 +988,7 @@ def osprey():
                        (0.0, 1.8, 2.2, 200, 160), (-5.6, 1.5, -0.5, 270, 30), (5.6, 1.5, -0.5, 330, 90)]
     m.engines = [(-3.6, -16.4, -0.4, (0.0, -0.8, 0.0), 2.2), (3.6, -16.4, -0.4, (0.0, -0.8, 0.0), 2.2)]
     m.lights = [(-11.5, -12.5, -0.4), (11.5, -12.5, -0.4), (0.0, -8.0, 6.8)]
-    return m
+    return scale_model(m, 1.15)
 
 
 def squall():
@@ -1080,7 +1099,13 @@ def shiv():
 def cantor():
     """Murran escort: a long crystal spire ringed by smaller crystals, light shining through."""
     root = Frame("Cantor_Escort")
-    root.add(crystal((0.0, 1.0, 0.0), (0, 1, 0), 16.0, 11.0, 3.0, 6, "Hull", twist=0.2))
+    root.add(crystal((0.0, 1.0, 0.0), (0, 1, 0), 16.0, 11.0, 3.0, 8, "Hull", twist=0.2))
+    for k in range(6):  # the choir ring: small crystals round the spire's waist
+        a = 2 * math.pi * k / 6 + math.pi / 6
+        c = (math.cos(a) * 3.4, -1.0, math.sin(a) * 3.4)
+        axis = norm((math.cos(a), 0.35, math.sin(a)))
+        root.add(crystal(c, axis, 2.2, 0.6, 0.55, 4, "Accent" if k % 2 else "Plate", twist=0.4))
+    root.add(crystal((0.0, -6.0, 0.0), (0, 1, 0), 1.5, 4.5, 1.6, 6, "Glow", twist=0.5))  # the heart
     root.add(crystal((0.0, 2.0, 0.0), (0, 1, 0), 7.0, 5.0, 3.4, 6, "Accent", twist=0.2 + math.pi / 6, squash=0.5))
     for k in range(3):
         a = math.pi / 2 + 2 * math.pi * k / 3
@@ -1106,16 +1131,16 @@ def lantern_station():
     arms and solar vanes. The ring turns in a frame of its own, set 22.5 degrees round the hub."""
     root = Frame("Lantern_Station")
     hub = hull_of_rings([
-        [(x, y, -14.0) for x, y in ngon(12, 5.0, 5.0)],
-        [(x, y, -9.0) for x, y in ngon(12, 7.5, 7.5)],
-        [(x, y, 6.0) for x, y in ngon(12, 7.5, 7.5)],
-        [(x, y, 10.0) for x, y in ngon(12, 5.5, 5.5)],
-        [(x, y, 13.0) for x, y in ngon(12, 2.5, 2.5)],
+        [(x, y, -14.0) for x, y in ngon(16, 5.0, 5.0)],
+        [(x, y, -9.0) for x, y in ngon(16, 7.5, 7.5)],
+        [(x, y, 6.0) for x, y in ngon(16, 7.5, 7.5)],
+        [(x, y, 10.0) for x, y in ngon(16, 5.5, 5.5)],
+        [(x, y, 13.0) for x, y in ngon(16, 2.5, 2.5)],
     ], "Hull", cap_start="Dark", cap_end="Plate", ring_mats=["Plate", "Hull", "Accent", "Plate"])
     root.add(hub)
     root.add(hull_of_rings([
-        [(x, y, -1.0) for x, y in ngon(12, 7.8, 7.8)],
-        [(x, y, 1.0) for x, y in ngon(12, 7.8, 7.8)],
+        [(x, y, -1.0) for x, y in ngon(16, 7.8, 7.8)],
+        [(x, y, 1.0) for x, y in ngon(16, 7.8, 7.8)],
     ], "Window"))
     root.add(cylinder((0.0, 0.0, 13.0), (0.0, 0.0, 18.0), 0.6, 0.5, 6, "Dark"))  # beacon mast
     root.add(crystal((0.0, 0.0, 20.0), (0, 0, 1), 2.6, 2.2, 1.6, 8, "Glow"))  # the lantern
@@ -1126,14 +1151,15 @@ def lantern_station():
         arm = box((0.0, 10.5, -6.0), (2.2, 7.0, 2.2), "Plate")
         collar = box((0.0, 14.6, -6.0), (3.6, 1.2, 3.6), "Accent", front="Dark")
         turn = a - math.pi / 2
-        root.add(arm.turned_z(turn)).add(collar.turned_z(turn))
+        dish = pyramid((0.0, 12.0, -8.6), (0.0, 12.0, -7.2), 1.4, 8, "Plate")
+        root.add(arm.turned_z(turn)).add(collar.turned_z(turn)).add(dish.turned_z(turn))
     for k in range(2):  # solar vanes
         a = k * math.pi
         vane = slab([(-3.0, 9.0), (3.0, 9.0), (3.0, 30.0), (-3.0, 30.0)], -11.5, 0.3, "Window", edge="Dark")
         root.add(vane.turned_z(a + math.pi / 2))
         root.add(box((0.0, 8.5, -11.5), (0.8, 3.0, 0.8), "Dark").turned_z(a + math.pi / 2))
     ring = root.child(Frame("Habitat_Ring", matrix_rotate_z_translate(math.pi / 8, (0.0, 0.0, 2.0))))
-    segments, r_in, r_out, half_h = 20, 26.0, 31.0, 2.6
+    segments, r_in, r_out, half_h = 28, 26.0, 31.0, 2.6
     for k in range(segments):
         a0 = 2 * math.pi * k / segments
         a1 = 2 * math.pi * (k + 1) / segments
@@ -1147,7 +1173,7 @@ def lantern_station():
         mats = ("Hull", "Window", "Plate", "Hull") if k % 2 == 0 else ("Hull", "Accent", "Plate", "Hull")
         polys = [([s0[i], s0[(i + 1) % 4], s1[(i + 1) % 4], s1[i]], mats[i]) for i in range(4)]
         ring.add(oriented(polys, centroid(s0 + s1)))
-        if k % 5 == 0:  # habitat modules on the ring's back
+        if k % 4 == 0:  # habitat modules on the ring's back
             mid = (a0 + a1) / 2
             ring.add(box((0.0, 28.5, half_h + 1.0), (4.0, 3.0, 2.0), "Plate", top="Window").turned_z(mid - math.pi / 2))
     for k in range(4):  # spokes
@@ -1158,11 +1184,11 @@ def lantern_station():
     fp = []
     for k in range(8):
         a = k * math.pi / 4
-        fp.append((round(-math.sin(a) * 9.0, 2), round(math.cos(a) * 9.0, 2), 8.0, 0, 3599))
+        fp.append((round(-math.sin(a) * 9.0, 2), round(math.cos(a) * 9.0, 2), 8.0, 0, 360))
     m.firing_points = fp
     m.engines = []
     m.lights = [(0.0, 0.0, 22.6), (31.0, 0.0, 2.0), (-31.0, 0.0, 2.0), (0.0, 31.0, 2.0), (0.0, -31.0, 2.0)]
-    return m
+    return scale_model(m, 1.4)
 
 
 def asteroid(name, radius, slices, stacks, seed, stretch):

@@ -58,6 +58,7 @@ public:
             Fail("unknown .x file format \"" + std::string(format) + "\"");
         }
         p_ = 16;
+        int64_t top_frames = 0, top_meshes = 0;
         for (;;) {
             const std::string token = Next_Token();
             if (token.empty()) {
@@ -67,8 +68,10 @@ public:
                 Template();
             } else if (token == "Frame") {
                 Frame(1);
+                ++top_frames;
             } else if (token == "Mesh") {
                 Mesh(1);
+                ++top_meshes;
             } else if (token == "AnimTicksPerSecond") {
                 Head();
                 Read_Int();
@@ -82,6 +85,11 @@ public:
             } else {
                 Unknown(1);
             }
+        }
+        // The importer puts meshes outside every frame into the top frame in place of that frame's
+        // own meshes, which are lost.
+        if (top_frames > 0 && top_meshes > 0) {
+            Fail("a mesh outside every frame in a file with frames; put it in a frame");
         }
     }
 
@@ -214,20 +222,86 @@ private:
         return value;
     }
 
-    // A number as the parser reads it: everything up to the next blank or delimiter, then ";" or
-    // ",". The parser stops at the first character that is not part of a number and then wants a
-    // delimiter, so whatever it would refuse is refused here too or fails the parser.
+    // A number exactly as the parser reads it, so both stay at the same place in the text: the
+    // parser's fixed spellings of "not a number", or an optional sign and "nan" or "inf[inity]", or
+    // digits with a fraction after "." or "," (a comma followed by a digit is taken as a decimal
+    // comma) and an exponent; then ";" or ",".
     void Read_Float() {
         Skip_Space();
-        const size_t start = p_;
-        while (p_ < text_.size() && !Is_Space(text_[p_]) && text_[p_] != ';' && text_[p_] != ',' &&
-               text_[p_] != '{' && text_[p_] != '}') {
-            ++p_;
-        }
-        if (p_ == start) {
-            Fail("a number expected");
+        const std::string_view rest = text_.substr(p_);
+        if (rest.starts_with("-1.#IND00") || rest.starts_with("1.#IND00")) {
+            p_ = std::min(p_ + 9, text_.size());  // the parser steps over nine characters for both
+        } else if (rest.starts_with("1.#QNAN0")) {
+            p_ += 8;
+        } else {
+            Read_Number_Text();
         }
         Separator();
+    }
+
+    char At(size_t i) const { return i < text_.size() ? text_[i] : '\0'; }
+
+    static bool Starts_With_Fold(std::string_view text, std::string_view word) {
+        if (text.size() < word.size()) {
+            return false;
+        }
+        for (size_t i = 0; i < word.size(); ++i) {
+            if ((text[i] | 0x20) != word[i]) {
+                return false;
+            }
+        }
+        return true;
+    }
+
+    // A run of digits; the parser gives up on whole parts and exponents past 64 bits.
+    void Digits(bool limited) {
+        if (!Is_Digit(At(p_))) {
+            Fail("a number expected");
+        }
+        size_t count = 0;
+        while (Is_Digit(At(p_))) {
+            ++p_;
+            if (++count > 19 && limited) {
+                Fail("a number with too many digits");
+            }
+        }
+    }
+
+    void Read_Number_Text() {
+        if (At(p_) == '-' || At(p_) == '+') {
+            ++p_;
+        }
+        if (Starts_With_Fold(text_.substr(p_), "nan")) {
+            p_ += 3;
+            return;
+        }
+        if (Starts_With_Fold(text_.substr(p_), "inf")) {
+            p_ += 3;
+            if (Starts_With_Fold(text_.substr(p_), "inity")) {
+                p_ += 5;
+            }
+            return;
+        }
+        const bool point = (At(p_) == '.' || At(p_) == ',') && Is_Digit(At(p_ + 1));
+        if (!Is_Digit(At(p_)) && !point) {
+            Fail("a number expected");
+        }
+        if (!point) {
+            Digits(true);
+        }
+        if ((At(p_) == '.' || At(p_) == ',') && Is_Digit(At(p_ + 1))) {
+            ++p_;
+            Digits(false);
+        } else if (At(p_) == '.') {
+            ++p_;
+        }
+        if (At(p_) == 'e' || At(p_) == 'E') {
+            ++p_;
+            if (At(p_) == '-' || At(p_) == '+') {
+                ++p_;
+            }
+            Digits(true);
+        }
     }
 
     void Read_Floats(int count) {
@@ -344,8 +418,9 @@ private:
             }
             Optional_Separator();
             face_sizes.push_back(static_cast<uint32_t>(size));
+            triangles_ += size - 2;
         }
-        int texture_sets = 0, colour_sets = 0;
+        int texture_sets = 0, colour_sets = 0, material_lists = 0;
         for (;;) {
             const std::string token = Next_Token();
             if (token.empty()) {
@@ -390,6 +465,9 @@ private:
                 }
                 Closing_Brace();
             } else if (token == "MeshMaterialList") {
+                if (++material_lists > 1) {
+                    Fail("a mesh with two material lists");
+                }
                 Material_List(faces, depth + 1);
             } else if (token == "VertexDuplicationIndices") {
                 Unknown(depth + 1);
@@ -413,6 +491,7 @@ private:
                     Read_Float();
                 }
                 Read_Floats(16);
+                Optional_Separator();
                 Closing_Brace();
             } else {
                 Unknown(depth + 1);
@@ -452,28 +531,42 @@ private:
         Head();
         Read_Int();  // the number of materials, which the parser does not use
         const uint64_t indices = Read_Int();
-        if (indices != faces && indices != 1) {
+        // The importer walks the material indices and the faces together: one index per face, or
+        // one for every face of a mesh that has faces.
+        if (indices != faces && !(indices == 1 && faces > 0)) {
             Fail("the material index count differs from the face count");
         }
+        uint64_t highest = 0;
         for (uint64_t i = 0; i < indices; ++i) {
-            Read_Int();
+            highest = std::max(highest, Read_Int());
         }
         if (p_ < text_.size() && text_[p_] == ';') {
             ++p_;
         }
+        uint64_t listed = 0;
         for (;;) {
             const std::string token = Next_Token();
             if (token.empty()) {
                 Fail("the file ends inside a material list");
             }
             if (token == "}") {
+                // The importer looks up each face's material in the list: a list without
+                // materials, or a face naming one past its end, would be read out of bounds.
+                if (listed == 0) {
+                    Fail("a material list without materials");
+                }
+                if (highest >= listed) {
+                    Fail("a face names a material the list does not have");
+                }
                 return;
             }
             if (token == "{") {
                 Next_Token();
                 Closing_Brace();
+                ++listed;
             } else if (token == "Material") {
                 Material(depth + 1);
+                ++listed;
             } else if (token == ";") {
             } else {
                 Unknown(depth + 1);
@@ -587,9 +680,15 @@ private:
         Closing_Brace();
     }
 
+public:
+    // The triangles of every mesh read, as the importer will make them.
+    uint64_t Triangles() const { return triangles_; }
+
+private:
     std::string_view text_;
     size_t p_;
     int32_t line_;
+    uint64_t triangles_ = 0;
 };
 
 // --- From assimp's scene to the model -------------------------------------------------------------
@@ -802,10 +901,13 @@ void Copy_Frame(const TWDX_Frame& source, TWDX_Frame& target) {
 
 }  // namespace
 
-bool Check_XFile_Text(std::string_view text, std::string* reason) {
+bool Check_XFile_Text(std::string_view text, std::string* reason, uint64_t* triangles) {
     try {
         TXFile_Text_Check check(text);
         check.Run();
+        if (triangles != nullptr) {
+            *triangles = check.Triangles();
+        }
         return true;
     } catch (const TXFile_Check_Failed& e) {
         if (reason != nullptr) {

@@ -23,8 +23,9 @@ constexpr int kMax_XFile_Depth = 48;
 // the mesh data objects (vertices, faces, normals, texture coordinates, colours, material indices,
 // skin weights) non-negative, backed by enough bytes of the file and naming only elements that
 // exist. A model file comes from a mod and is untrusted: this keeps a short file from making the
-// parser allocate without bound or read past its arrays. False with the reason when refused.
-bool Check_XFile_Text(std::string_view text, std::string* reason = nullptr);
+// parser allocate without bound or read past its arrays. False with the reason when refused; when
+// accepted, triangles (if given) receives the number of triangles the file's meshes make.
+bool Check_XFile_Text(std::string_view text, std::string* reason = nullptr, uint64_t* triangles = nullptr);
 
 // Reads .x model files into models (`TWDirect3DxFile`) through assimp: the frame hierarchy with
 // each frame's matrix (as the file states it, left-handed, row vectors), each mesh's triangles with

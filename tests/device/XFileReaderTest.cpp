@@ -93,7 +93,8 @@ TEST(XFileReader, ReadsFramesMatricesMeshesAndMaterialsAsTheFileStatesThem) {
 }
 
 TEST(XFileReader, ATopLevelMeshWithoutFramesIsReadToo) {
-    const std::string text = "xof 0303txt 0032\nMesh Plate {\n 3;\n 0;0;0;,\n 0;2;0;,\n 2;0;0;;\n 1;\n 3;0,1,2;;\n}\n";
+    const std::string text =
+        "xof 0303txt 0032\nMesh Plate {\n 3;\n 0;0;0;,\n 0;2;0;,\n 2;0;0;;\n 1;\n 3;0,1,2;;\n}\n";
     TWDX_XFile_Reader reader;
     TWDirect3DxFile model;
     std::string error;
@@ -148,43 +149,76 @@ INSTANTIATE_TEST_SUITE_P(
         RefusedCase{"huge vertex count", kHead + "Mesh { 400000000;\n 0;0;0;;\n 0;\n}\n", "vertex count"},
         RefusedCase{"negative vertex count", kHead + "Mesh { -1;\n 0;0;0;;\n 0;\n}\n", "negative"},
         RefusedCase{"count past 32 bits", kHead + "Mesh { 99999999999;\n}\n", "too large"},
-        RefusedCase{"huge face count", kHead + "Mesh {\n" + kThree + " 300000000;\n 3;0,1,2;;\n}\n", "face count"},
+        RefusedCase{"huge face count", kHead + "Mesh {\n" + kThree + " 300000000;\n 3;0,1,2;;\n}\n",
+                    "face count"},
         RefusedCase{"face corner past the vertices", kHead + "Mesh {\n" + kThree + " 1;\n 3;0,1,3;;\n}\n",
                     "vertex the mesh does not have"},
-        RefusedCase{"face of two corners", kHead + "Mesh {\n" + kThree + " 1;\n 2;0,1;;\n}\n", "fewer than 3"},
-        RefusedCase{"normal face count", kHead + "Mesh {\n" + kThree + kFace +
-                                             " MeshNormals { 1;\n 0;0;1;;\n 2;\n 3;0,0,0;,\n 3;0,0,0;;\n }\n}\n",
+        RefusedCase{"face of two corners", kHead + "Mesh {\n" + kThree + " 1;\n 2;0,1;;\n}\n",
+                    "fewer than 3"},
+        RefusedCase{"normal face count",
+                    kHead + "Mesh {\n" + kThree + kFace +
+                        " MeshNormals { 1;\n 0;0;1;;\n 2;\n 3;0,0,0;,\n 3;0,0,0;;\n }\n}\n",
                     "normal face count"},
-        RefusedCase{"normal index", kHead + "Mesh {\n" + kThree + kFace +
-                                        " MeshNormals { 1;\n 0;0;1;;\n 1;\n 3;0,0,1;;\n }\n}\n",
+        RefusedCase{"normal index",
+                    kHead + "Mesh {\n" + kThree + kFace +
+                        " MeshNormals { 1;\n 0;0;1;;\n 1;\n 3;0,0,1;;\n }\n}\n",
                     "normal the mesh does not have"},
-        RefusedCase{"normal face corners", kHead + "Mesh {\n" + kThree + kFace +
-                                               " MeshNormals { 1;\n 0;0;1;;\n 1;\n 4;0,0,0,0;;\n }\n}\n",
+        RefusedCase{"normal face corners",
+                    kHead + "Mesh {\n" + kThree + kFace +
+                        " MeshNormals { 1;\n 0;0;1;;\n 1;\n 4;0,0,0,0;;\n }\n}\n",
                     "corner count"},
-        RefusedCase{"texture coordinate count", kHead + "Mesh {\n" + kThree + kFace +
-                                                    " MeshTextureCoords { 2;\n 0;0;,\n 1;1;;\n }\n}\n",
+        RefusedCase{"texture coordinate count",
+                    kHead + "Mesh {\n" + kThree + kFace + " MeshTextureCoords { 2;\n 0;0;,\n 1;1;;\n }\n}\n",
                     "texture coordinate count"},
-        RefusedCase{"vertex colour index", kHead + "Mesh {\n" + kThree + kFace +
-                                               " MeshVertexColors { 3;\n 0;1;1;1;1;;,\n 1;1;1;1;1;;,\n "
-                                               "7;1;1;1;1;;;\n }\n}\n",
+        RefusedCase{"vertex colour index",
+                    kHead + "Mesh {\n" + kThree + kFace +
+                        " MeshVertexColors { 3;\n 0;1;1;1;1;;,\n 1;1;1;1;1;;,\n "
+                        "7;1;1;1;1;;;\n }\n}\n",
                     "vertex colour names a vertex"},
-        RefusedCase{"skin weight index", kHead + "Mesh {\n" + kThree + kFace +
-                                             " SkinWeights { \"Bone\";\n 1;\n 9;\n 1.0;\n "
-                                             "1,0,0,0,0,1,0,0,0,0,1,0,0,0,0,1;;\n }\n}\n",
+        RefusedCase{"skin weight index",
+                    kHead + "Mesh {\n" + kThree + kFace +
+                        " SkinWeights { \"Bone\";\n 1;\n 9;\n 1.0;\n "
+                        "1,0,0,0,0,1,0,0,0,0,1,0,0,0,0,1;;\n }\n}\n",
                     "skin weight names a vertex"},
-        RefusedCase{"material index count", kHead + "Mesh {\n" + kThree + kFace +
-                                                " MeshMaterialList { 1;\n 3;\n 0,0,0;;\n }\n}\n",
+        RefusedCase{"material index count",
+                    kHead + "Mesh {\n" + kThree + kFace + " MeshMaterialList { 1;\n 3;\n 0,0,0;;\n }\n}\n",
                     "material index count"},
-        RefusedCase{"deep nesting", kHead + [] {
-            std::string t;
-            for (int i = 0; i < 200; ++i) {
-                t += "Frame F {\n";
-            }
-            return t;
-        }(),
+        // Found by fuzzing: the importer reads the material of a list that has none.
+        RefusedCase{"material list without materials",
+                    kHead + "Mesh {\n" + kThree + kFace + " MeshMaterialList { 1;\n 1;\n 0;;\n }\n}\n",
+                    "without materials"},
+        RefusedCase{"material index past the list",
+                    kHead + "Mesh {\n" + kThree + kFace +
+                        " MeshMaterialList { 1;\n 1;\n 1;;\n Material { 1.0;1.0;1.0;1.0;; 0.0; 0.0;0.0;0.0;; "
+                        "0.0;0.0;0.0;; }\n }\n}\n",
+                    "material the list does not have"},
+        RefusedCase{
+            "two material lists",
+            kHead + "Mesh {\n" + kThree + kFace +
+                " MeshMaterialList { 1;\n 1;\n 0;;\n { M }\n }\n MeshMaterialList { 1;\n 1;\n 0;;\n { M "
+                "}\n }\n}\n",
+            "two material lists"},
+        // Integers in a float list: the parser reads "1,0" as one number with a decimal comma.
+        RefusedCase{"decimal commas",
+                    kHead + "Frame F {\n FrameTransformMatrix { 1,0,0,0, 0,1,0,0, 0,0,1,0, 0,0,0,1;; }\n}\n",
+                    "number expected"},
+        RefusedCase{"mesh beside a frame",
+                    kHead + "Mesh {\n" + kThree + kFace + "}\nFrame F {\n Mesh {\n" + kThree + kFace +
+                        " }\n}\n",
+                    "outside every frame"},
+        RefusedCase{"deep nesting",
+                    kHead +
+                        [] {
+                            std::string t;
+                            for (int i = 0; i < 200; ++i) {
+                                t += "Frame F {\n";
+                            }
+                            return t;
+                        }(),
                     "nested deeper"},
         RefusedCase{"cut short", kHead + "Frame A {\n Mesh {\n" + kThree + kFace, "ends inside"},
-        RefusedCase{"unclosed string", kHead + "Material M { 1;1;1;1;; 0; 0;0;0;; 0;0;0;; TextureFilename { \"a.bmp",
+        RefusedCase{"unclosed string",
+                    kHead + "Material M { 1;1;1;1;; 0; 0;0;0;; 0;0;0;; TextureFilename { \"a.bmp",
                     "quoted text"},
         RefusedCase{"number where a count belongs", kHead + "Mesh { x;\n}\n", "whole number expected"}));
 

@@ -121,10 +121,11 @@ TEST(ModelClassLoader, ReadsEveryFieldOfARecord) {
     EXPECT_EQ(c.override_texture, "");
     EXPECT_EQ(c.transparent_texture, "Kite_Glass.bmp");
     EXPECT_DOUBLE_EQ(c.base_model_radius, 10.5);
-    EXPECT_EQ((std::vector<double>{c.start_rotate_x, c.start_rotate_y, c.start_rotate_z, c.start_scale_x,
-                                   c.start_scale_y, c.start_scale_z, c.offset_x, c.offset_y, c.offset_z,
-                                   c.rotation_axis_x, c.rotation_axis_y, c.rotation_axis_z, c.rotation_speed}),
-              (std::vector<double>{1, 2, 3, 1.5, 2.5, 3.5, -1, -2, -3, 0, 0.5, 1, 0.01}));
+    EXPECT_EQ(
+        (std::vector<double>{c.start_rotate_x, c.start_rotate_y, c.start_rotate_z, c.start_scale_x,
+                             c.start_scale_y, c.start_scale_z, c.offset_x, c.offset_y, c.offset_z,
+                             c.rotation_axis_x, c.rotation_axis_y, c.rotation_axis_z, c.rotation_speed}),
+        (std::vector<double>{1, 2, 3, 1.5, 2.5, 3.5, -1, -2, -3, 0, 0.5, 1, 0.01}));
     // 3D colours keep red in bits 16 to 23.
     EXPECT_EQ(c.star_glow_color, 0xFF8000u);
     EXPECT_EQ(c.firing_flash_color, 0x7FC8FFu);
@@ -148,10 +149,10 @@ TEST(ModelClassLoader, OnlyTheTransparentTextureMayBeLeftOut) {
     ASSERT_EQ(loaded.list.Count(), 1);
     EXPECT_EQ(loaded.list.Class_At(1)->transparent_texture, "");
 
-    for (const char* key : {"XFile", "Override Texture Filename", "Base Model Radius", "Starting Scale Y",
-                            "Continual Rotation Speed", "Star Glow Color", "Explosion Effect",
-                            "Number Of Firing Points", "Firing Point 2 Arc End", "Engine Point 1 Glow Color",
-                            "Light Point 1 Z"}) {
+    for (const char* key :
+         {"XFile", "Override Texture Filename", "Base Model Radius", "Starting Scale Y",
+          "Continual Rotation Speed", "Star Glow Color", "Explosion Effect", "Number Of Firing Points",
+          "Firing Point 2 Arc End", "Engine Point 1 Glow Color", "Light Point 1 Z"}) {
         Loaded missing;
         Load(missing, File_Of({Record{}.Drop(key)}));
         ASSERT_EQ(missing.errors.size(), 1u) << key;
@@ -295,8 +296,9 @@ TEST_F(ModelClassFiles, AMissingFileFailsWithTheLoadersLine) {
     TClass_XFile_List list;
     EXPECT_FALSE(Load_Model_Classes(list, folder / "Missing.txt"));
     ASSERT_EQ(reporter.reports.size(), 1u);
-    EXPECT_EQ(reporter.reports[0].errors,
-              std::vector<std::string>{"Unable to load data file: \"" + (folder / "Missing.txt").string() + "\"."});
+    EXPECT_EQ(
+        reporter.reports[0].errors,
+        std::vector<std::string>{"Unable to load data file: \"" + (folder / "Missing.txt").string() + "\"."});
     EXPECT_EQ(list.Count(), 0);
 }
 

@@ -84,7 +84,8 @@ TEST_F(TextureList, GroupsAreReleasedTogetherAndTheirSlotsReused) {
 TEST_F(TextureList, BindingAgainAfterAReleaseRestoresAModelsTextures) {
     auto object = folder.Load("Marker.x");
     ASSERT_TRUE(object->Has_Model());
-    const TTexture_Resolver resolve = Folder_Texture_Resolver({folder.root / "campaign_images", folder.root / "images"});
+    const TTexture_Resolver resolve =
+        Folder_Texture_Resolver({folder.root / "campaign_images", folder.root / "images"});
     EXPECT_EQ(Bind_Model_Textures(*object, textures, resolve), 0);
     const TWDX_Material& hull = object->Model()->Root().meshes[0].materials[0];
     const TSurface_Id bound = hull.texture;
@@ -112,7 +113,8 @@ TEST_F(TextureList, ATextureFoundNowhereStaysUnbound) {
 TEST_F(TextureList, TheCampaignsPictureComesBeforeTheProgramsOne) {
     std::filesystem::create_directories(folder.root / "campaign_images");
     fs_util::Write_File(folder.root / "campaign_images" / "HULL.BMP", Bmp_Bytes(2, 2, 0xFF0000));
-    const TTexture_Resolver resolve = Folder_Texture_Resolver({folder.root / "campaign_images", folder.root / "images"});
+    const TTexture_Resolver resolve =
+        Folder_Texture_Resolver({folder.root / "campaign_images", folder.root / "images"});
     EXPECT_EQ(resolve("hull.bmp"), folder.root / "campaign_images" / "HULL.BMP");
     EXPECT_EQ(resolve("Glass.bmp"), folder.root / "images" / "Glass.bmp");
     EXPECT_EQ(resolve("Nothing.bmp"), std::filesystem::path());

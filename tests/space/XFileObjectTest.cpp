@@ -53,7 +53,8 @@ TEST(XFileObject, AMissingModelLeavesTheObjectWithoutOneAndKeepsItsRadius) {
     EXPECT_FALSE(object->Has_Model());
     EXPECT_EQ(object->Get_Radius(), 7);
     EXPECT_EQ(object->Get_Model_File(), "Nowhere.x");
-    EXPECT_NE(object->Last_Visual_Error().find("Nowhere.x"), std::string::npos) << object->Last_Visual_Error();
+    EXPECT_NE(object->Last_Visual_Error().find("Nowhere.x"), std::string::npos)
+        << object->Last_Visual_Error();
     TVector minimum{1, 1, 1}, maximum{1, 1, 1};
     object->Get_Bounds(minimum, maximum);
     EXPECT_EQ(minimum, TVector{});
@@ -172,15 +173,35 @@ INSTANTIATE_TEST_SUITE_P(
         // A heading h points the nose (0, 1, 0) along (-sin h, cos h, 0).
         FrameCase{"heading", float(kPi / 2), 0, 0, 0, 0, 0, 0, 0, {0, 1, 0}, {-1, 0, 0}},
         FrameCase{"heading of 0 or less turns nothing", -1, 0, 0, 0, 0, 0, 0, 0, {0, 1, 0}, {0, 1, 0}},
-        FrameCase{"roll of -0.5 turns about y by -0.5", 0, -0.5f, 0, 0, 0, 0, 0, 0, {1, 0, 0},
+        FrameCase{"roll of -0.5 turns about y by -0.5",
+                  0,
+                  -0.5f,
+                  0,
+                  0,
+                  0,
+                  0,
+                  0,
+                  0,
+                  {1, 0, 0},
                   {float(std::cos(-0.5)), 0, float(-std::sin(-0.5))}},
-        FrameCase{"pitch turns about x by minus the pitch", 0, 0, 0.5f, 0, 0, 0, 0, 0, {0, 1, 0},
+        FrameCase{"pitch turns about x by minus the pitch",
+                  0,
+                  0,
+                  0.5f,
+                  0,
+                  0,
+                  0,
+                  0,
+                  0,
+                  {0, 1, 0},
                   {0, float(std::cos(-0.5)), float(std::sin(-0.5))}},
-        FrameCase{"starting rotate x is about y in steps of pi/50", 0, 0, 0, 25, 0, 0, 0, 0, {1, 0, 0}, {0, 0, -1}},
+        FrameCase{
+            "starting rotate x is about y in steps of pi/50", 0, 0, 0, 25, 0, 0, 0, 0, {1, 0, 0}, {0, 0, -1}},
         FrameCase{"starting rotate y is about z, negated", 0, 0, 0, 0, 25, 0, 0, 0, {1, 0, 0}, {0, -1, 0}},
         FrameCase{"starting rotate z is about x, negated", 0, 0, 0, 0, 0, 25, 0, 0, {0, 1, 0}, {0, 0, -1}},
         // The starting rotation acts on the model before the heading.
-        FrameCase{"starting rotation before heading", float(kPi / 2), 0, 0, 25, 0, 0, 0, 0, {0, 0, 1}, {0, 1, 0}},
+        FrameCase{
+            "starting rotation before heading", float(kPi / 2), 0, 0, 25, 0, 0, 0, 0, {0, 0, 1}, {0, 1, 0}},
         FrameCase{"spin about the normalised axis", 0, 0, 0, 0, 0, 0, 0.1, kPi / 2, {0, 1, 0}, {-1, 0, 0}},
         FrameCase{"no spin at speed 0", 0, 0, 0, 0, 0, 0, 0, kPi / 2, {0, 1, 0}, {0, 1, 0}}));
 
@@ -323,7 +344,8 @@ TEST(XFileObject, DrawsOnlyWhenInViewAndKeepsTheRootMatrix) {
     EXPECT_EQ(folder.device->Total_Stats().models, 1u);
     EXPECT_EQ(states_set, 1);
     EXPECT_EQ(folder.device->Get_Render_State(TRender_State::Lighting), 1u);
-    EXPECT_TRUE(std::equal(std::begin(root.m), std::end(root.m), std::begin(object->Model()->Root().matrix.m)));
+    EXPECT_TRUE(
+        std::equal(std::begin(root.m), std::end(root.m), std::begin(object->Model()->Root().matrix.m)));
     // The centre marker: three lines of length 5 from the position.
     const uint64_t primitives = folder.device->Total_Stats().primitives;
     object->Draw_Model(TFixed_View(true), count_state, true);
@@ -457,7 +479,8 @@ TEST(XFileObject, SavesAndReadsBackItsRecord) {
     EXPECT_EQ(copy.Get_Light(1), (TVector{-6, 0, 0}));
     // Loading the visual again, as the object list does after reading, restores the model.
     copy.Set_Device(folder.device.get());
-    copy.Load_Visual(copy.Get_Model_File(), copy.Get_Texture_File(), true, copy.Get_Transparent_Texture_File());
+    copy.Load_Visual(copy.Get_Model_File(), copy.Get_Texture_File(), true,
+                     copy.Get_Transparent_Texture_File());
     EXPECT_TRUE(copy.Has_Model());
 }
 
