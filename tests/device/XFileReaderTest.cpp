@@ -116,6 +116,10 @@ struct RefusedCase {
     const char* reason;  // part of the refusal
 };
 
+void PrintTo(const RefusedCase& c, std::ostream* os) {
+    *os << c.name;
+}
+
 class XFileRefused : public ::testing::TestWithParam<RefusedCase> {};
 
 TEST_P(XFileRefused, GivesNoModelAndAReason) {

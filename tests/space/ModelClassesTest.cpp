@@ -181,6 +181,10 @@ struct ArcCase {
     uint16_t tenths;
 };
 
+void PrintTo(const ArcCase& c, std::ostream* os) {
+    *os << "arc " << c.value;
+}
+
 class ModelClassArc : public ::testing::TestWithParam<ArcCase> {};
 
 TEST_P(ModelClassArc, MustFitSixteenBitsOfTenths) {

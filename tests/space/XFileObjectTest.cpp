@@ -140,6 +140,10 @@ struct FrameCase {
     TVector point, want;
 };
 
+void PrintTo(const FrameCase& c, std::ostream* os) {
+    *os << c.name;
+}
+
 class WorldMatrix : public ::testing::TestWithParam<FrameCase> {};
 
 TEST_P(WorldMatrix, TurnsAndPlacesTheModel) {
