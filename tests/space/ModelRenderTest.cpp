@@ -190,7 +190,7 @@ TEST_F(ModelRender, AFleetAtTheStation) {
     Place("Osprey Escort Frigate", -45, -38, 0, 0.4f);
     Place("Kite Patrol Cutter", -20, -52, 0, 0.2f);
     Place("Squall Militia Cutter", 48, -30, 0, 5.9f);
-    Place("Mule Hauler", 30, -58, 0, 0.1f);
+    Place("Mule Hauler", 24, -46, 0, 0.1f);
     Place("Glint Security Drone", 62, 40, 0, 3.6f);
     Place("Shiv Raider", -62, 42, 0, 2.4f);
     Place("Cantor Escort", 72, 5, 0, 0.9f);
