@@ -60,15 +60,15 @@ std::vector<std::string> Free_Files(TInterface_Face face, bool bold, bool italic
                 bold ? "LiberationMono-Bold.ttf" : "LiberationMono-Regular.ttf"};
     }
     if (bold && italic) {
-        return {"DejaVuSansCondensed-BoldOblique.ttf", "LiberationSans-BoldItalic.ttf"};
+        return {"DejaVuSans-BoldOblique.ttf", "LiberationSans-BoldItalic.ttf"};
     }
     if (bold) {
-        return {"DejaVuSansCondensed-Bold.ttf", "LiberationSans-Bold.ttf"};
+        return {"DejaVuSans-Bold.ttf", "LiberationSans-Bold.ttf"};
     }
     if (italic) {
-        return {"DejaVuSansCondensed-Oblique.ttf", "LiberationSans-Italic.ttf"};
+        return {"DejaVuSans-Oblique.ttf", "LiberationSans-Italic.ttf"};
     }
-    return {"DejaVuSansCondensed.ttf", "LiberationSans-Regular.ttf"};
+    return {"DejaVuSans.ttf", "LiberationSans-Regular.ttf"};
 }
 
 }  // namespace

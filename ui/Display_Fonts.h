@@ -10,9 +10,9 @@
 
 // The interface font table (fonts 1 to 13: face, size, style and colour) and the text helpers
 // every window uses: measuring, drawing, word wrapping and paragraph boxes. The two faces are
-// free fonts shipped in the "Fonts" folder: DejaVu Sans Condensed stands in for the body face and
-// DejaVu Sans Mono for the display face. A player or modder who puts "trebuc.ttf" or "silicon.ttf"
-// in a Fonts folder gets that file instead.
+// free fonts shipped in the "Fonts" folder: DejaVu Sans stands in for the body face (it stays
+// legible down to the 8-point sizes) and DejaVu Sans Mono for the display face. A player or modder who puts
+// "trebuc.ttf" or "silicon.ttf" in a Fonts folder gets that file instead.
 
 enum class TInterface_Face : uint8_t { Body, Display };
 
