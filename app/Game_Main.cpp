@@ -2,12 +2,29 @@
 
 #include "app/CommandLine.h"
 #include "app/Data_Checks.h"
+#include "foundation/StartOfRun.h"
 #include "platform/Clock.h"
 #include "platform/Random.h"
+#include "platform/UserDirs.h"
 
 #include <clocale>
 #include <cstdio>
 #include <iostream>
+
+std::unique_ptr<TStart_Of_Run> Start_Game_Run(const TCommand_Line& options) {
+    TUser_Dir_Overrides overrides;
+    if (options.data_dir) {
+        overrides.data_dir = *options.data_dir;
+    }
+    if (options.user_dir) {
+        overrides.user_dir = *options.user_dir;
+    }
+    std::unique_ptr<TStart_Of_Run> run = Start_Of_Run(overrides, Executable_Path());
+    for (const std::string& warning : run->warnings) {
+        std::cerr << "orvane: " << warning << '\n';
+    }
+    return run;
+}
 
 int Game_Main(int argc, char** argv) {
     // Numbers in data files, settings and saves always use "." as the decimal separator.
@@ -38,6 +55,7 @@ int Game_Main(int argc, char** argv) {
         return result.exit_code;
     }
     Global_Random().Seed(options.seed ? *options.seed : static_cast<uint64_t>(Tick_Ms()));
+    std::unique_ptr<TStart_Of_Run> run = Start_Game_Run(options);
 
     std::cerr << "orvane: the game itself is not built yet; only --help and --version work in this version\n";
     return 1;
