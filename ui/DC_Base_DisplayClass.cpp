@@ -1,12 +1,13 @@
 #include "ui/DC_Base_DisplayClass.h"
 
+#include "foundation/DebugLog.h"
 #include "ui/UI_Keys.h"
 
 #include <algorithm>
 
 namespace {
 
-constexpr int kLog_Level = 5;
+constexpr int kLog_Level = kLog_Display_Class;
 // Plain frame drawn where a picture is missing: gunmetal with a Lantern-blue edge.
 constexpr TUI_Color kFrame_Fill{43, 50, 59};
 constexpr TUI_Color kFrame_Edge{47, 111, 214};

@@ -1,5 +1,6 @@
 #include "ui/Display_Fonts.h"
 
+#include "foundation/PathSettings.h"
 #include "platform/ContentPath.h"
 #include "ui/UI_Utf8.h"
 
@@ -72,6 +73,19 @@ std::vector<std::string> Free_Files(TInterface_Face face, bool bold, bool italic
 }
 
 }  // namespace
+
+std::vector<std::filesystem::path> Interface_Font_Folders(const TPath_Settings& paths) {
+    std::vector<std::filesystem::path> folders;
+    if (auto campaign = paths.Campaign_Folder()) {
+        if (auto fonts = Resolve_Content_Name(*campaign, "Fonts")) {
+            folders.push_back(*fonts);
+        }
+    }
+    if (auto fonts = Resolve_Content_Name(paths.Program_Data_Folder(), "Fonts")) {
+        folders.push_back(*fonts);
+    }
+    return folders;
+}
 
 const TInterface_Font* Interface_Font(int n) {
     return n >= 1 && n <= kInterface_Font_Count ? &kFonts[n - 1] : nullptr;

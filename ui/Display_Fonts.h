@@ -14,6 +14,8 @@
 // legible down to the 8-point sizes) and DejaVu Sans Mono for the display face. A player or modder who puts
 // "trebuc.ttf" or "silicon.ttf" in a Fonts folder gets that file instead.
 
+class TPath_Settings;
+
 enum class TInterface_Face : uint8_t { Body, Display };
 
 struct TInterface_Font {
@@ -36,6 +38,10 @@ struct TInterface_Font_File {
     bool synthetic_bold = false;
     bool synthetic_italic = false;
 };
+
+// The Fonts folders to search, first searched first: the campaign's (when a campaign is set),
+// then the program's.
+std::vector<std::filesystem::path> Interface_Font_Folders(const TPath_Settings& paths);
 
 // Looks for font n's file in the Fonts folders, first folder first (a campaign's before the
 // program's), then in the system's font folders; nullopt when none exists.

@@ -21,7 +21,7 @@ struct TUI_Context {
     TUI_Canvas& canvas;
     IUI_Sound& sound;
     IUI_Image_Sheets& sheets;
-    // The debug log (level, line); lines are dropped while unset.
+    // The debug log (section, line); the process-wide debug log while unset.
     TLog log;
     // Milliseconds from a monotonic clock; the platform clock unless a test sets its own.
     TClock now_ms;
@@ -35,11 +35,7 @@ struct TUI_Context {
 
     uint32_t Next_Id() { return ++last_id_; }
     void Reset_Ids() { last_id_ = 0; }
-    void Log(int level, const std::string& line) const {
-        if (log) {
-            log(level, line);
-        }
-    }
+    void Log(int level, const std::string& line) const;
     int64_t Now_Ms() const;
 
 private:

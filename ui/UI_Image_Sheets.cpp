@@ -1,5 +1,7 @@
 #include "ui/UI_Image_Sheets.h"
 
+#include "foundation/DebugLog.h"
+#include "foundation/PathSettings.h"
 #include "platform/ContentPath.h"
 
 #include <system_error>
@@ -21,8 +23,25 @@ std::string Button_Sheet_File(int style) {
     }
 }
 
+std::vector<std::filesystem::path> Interface_Picture_Folders(const TPath_Settings& paths) {
+    std::vector<std::filesystem::path> folders;
+    if (auto campaign = paths.Campaign_Images_Folder()) {
+        if (auto ui = Resolve_Content_Name(*campaign, "UI")) {
+            folders.push_back(*ui);
+        }
+    }
+    if (auto ui = Resolve_Content_Name(paths.Program_Images_Folder(), "UI")) {
+        folders.push_back(*ui);
+    }
+    return folders;
+}
+
 TUI_Image_Sheets::TUI_Image_Sheets(TUI_Canvas& canvas, std::vector<std::filesystem::path> folders, TLog log)
-    : canvas_(canvas), folders_(std::move(folders)), log_(std::move(log)) {}
+    : canvas_(canvas), folders_(std::move(folders)), log_(std::move(log)) {
+    if (!log_) {
+        log_ = [](const std::string& line) { Log_Line(kLog_Display_Object, line); };
+    }
+}
 
 TUI_Image_Sheets::~TUI_Image_Sheets() {
     Reload();
@@ -60,7 +79,7 @@ TUI_Picture TUI_Image_Sheets::Load(const std::string& file_name) {
         }
         why = error;
     }
-    if (reported_.insert(file_name).second && log_) {
+    if (reported_.insert(file_name).second) {
         log_("Interface picture \"" + file_name + "\" cannot be loaded (" + why +
              "); a plain frame is drawn");
     }

@@ -8,6 +8,8 @@
 #include <string>
 #include <vector>
 
+class TPath_Settings;
+
 // Where the interface finds its pictures: the button sheets of the five button styles and the
 // backgrounds its windows load by file name from the interface folder "Images\UI\". The display
 // object provides this once it exists; until then, and in tests, TUI_Image_Sheets loads the files
@@ -25,13 +27,18 @@ public:
     virtual void Release_Interface_Picture(const TUI_Picture& picture) = 0;
 };
 
+// The interface folders to search, first searched first: the campaign's "Images\UI\" (when a
+// campaign is set), then the program's.
+std::vector<std::filesystem::path> Interface_Picture_Folders(const TPath_Settings& paths);
+
 // The file of each button style's sheet ("ButtonsMetal.bmp" ...); empty for an unknown style.
 std::string Button_Sheet_File(int style);
 
 // Loads interface pictures through a canvas from a list of folders, the first that holds the file
 // winning (a campaign's "Images\UI\" before the program's), names matched without regard to case.
 // Button sheets are loaded on first use and kept; a picture that cannot be loaded is reported once
-// through the log and then drawn as a plain frame by its users.
+// through the log (the debug log's display object section unless another is given) and then drawn
+// as a plain frame by its users.
 class TUI_Image_Sheets : public IUI_Image_Sheets {
 public:
     using TLog = std::function<void(const std::string&)>;

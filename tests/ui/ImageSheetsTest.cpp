@@ -68,3 +68,28 @@ TEST(ImageSheets, NamesThatLeaveTheFolderAreRefused) {
 }
 
 }  // namespace
+
+#include "foundation/PathSettings.h"
+#include "ui/Display_Fonts.h"
+
+namespace {
+
+TEST(ImageSheets, ACampaignsFoldersComeBeforeTheProgramsForPicturesAndFonts) {
+    TFolders f;
+    const fs::path program = f.root / "data";
+    fs::create_directories(program / "images" / "ui");
+    fs::create_directories(program / "Fonts");
+    fs::create_directories(program / "Campaigns" / "Veil" / "Images" / "UI");
+    fs::create_directories(program / "Campaigns" / "Veil" / "fonts");
+    TPath_Settings paths(program, f.root / "user");
+    EXPECT_EQ(Interface_Picture_Folders(paths), (std::vector<fs::path>{program / "images" / "ui"}));
+    EXPECT_EQ(Interface_Font_Folders(paths), (std::vector<fs::path>{program / "Fonts"}));
+    ASSERT_TRUE(paths.Set_Campaign_Directory("Veil"));
+    EXPECT_EQ(
+        Interface_Picture_Folders(paths),
+        (std::vector<fs::path>{program / "Campaigns" / "Veil" / "Images" / "UI", program / "images" / "ui"}));
+    EXPECT_EQ(Interface_Font_Folders(paths),
+              (std::vector<fs::path>{program / "Campaigns" / "Veil" / "fonts", program / "Fonts"}));
+}
+
+}  // namespace
