@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <ostream>
+
 namespace {
 
 // One step of an editing session: a key (with shift) or typed text.
@@ -25,6 +27,7 @@ struct EditCase {
     std::vector<Step> steps;
     const char* want;
     size_t want_caret;
+    friend void PrintTo(const EditCase& c, std::ostream* os) { *os << c.name; }
 };
 
 using namespace ui_key;
@@ -82,6 +85,9 @@ struct LegacyKey {
     int key;
     uint8_t shift;
     const char* want;
+    friend void PrintTo(const LegacyKey& c, std::ostream* os) {
+        *os << "key " << c.key << " types " << c.want;
+    }
 };
 
 // A window that sends no text events: keys type as on a US keyboard.

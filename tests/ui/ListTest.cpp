@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <ostream>
+
 namespace {
 
 // A list of 4 visible rows (88 pixels of 22) at (100, 100), 200 wide, inside a whole-screen root.
@@ -73,6 +75,7 @@ struct RowClick {
     int y;
     int want_selected;
     int want_sounds;
+    friend void PrintTo(const RowClick& c, std::ostream* os) { *os << c.name; }
 };
 
 // Rows are 22 high from the list's top at 100: row 1 is y 100..121, row 2 from 122, row 3 from 144.
@@ -110,6 +113,7 @@ struct WheelCase {
     int start_first;
     int steps;
     int want_first;
+    friend void PrintTo(const WheelCase& c, std::ostream* os) { *os << c.name; }
 };
 
 const WheelCase kWheel[] = {

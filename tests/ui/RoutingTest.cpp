@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include <ostream>
+
 namespace {
 
 using Journal = std::vector<std::string>;
@@ -43,6 +45,7 @@ struct ClickCase {
     const char* name;
     int x, y;
     Journal want;
+    friend void PrintTo(const ClickCase& c, std::ostream* os) { *os << c.name; }
 };
 
 const ClickCase kClicks[] = {

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <ostream>
+
 #include <filesystem>
 #include <fstream>
 
@@ -33,6 +35,7 @@ struct WrapCase {
     int width, max_height;
     std::vector<Placed> want;
     int want_height;
+    friend void PrintTo(const WrapCase& c, std::ostream* os) { *os << c.name; }
 };
 
 const WrapCase kWraps[] = {
@@ -99,6 +102,7 @@ struct ParagraphCase {
     int scroll, visible_height;
     std::vector<Placed> want;
     bool want_all_shown;
+    friend void PrintTo(const ParagraphCase& c, std::ostream* os) { *os << c.name; }
 };
 
 // Paragraphs "ab cd" and "ef" in a box 70 wide: two blanks of indent (14 pixels), the second
