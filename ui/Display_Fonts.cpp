@@ -1,5 +1,6 @@
 #include "ui/Display_Fonts.h"
 
+#include "engine/device/WDX_Fonts.h"
 #include "foundation/PathSettings.h"
 #include "platform/ContentPath.h"
 #include "ui/UI_Utf8.h"
@@ -225,4 +226,31 @@ bool Draw_Paragraphs(TUI_Canvas& canvas, int x, int y, int scroll, const std::ve
         cx += w;
     }
     return true;
+}
+
+bool Register_Interface_Fonts(TWDX_Font_Table& table, const std::vector<std::filesystem::path>& folders,
+                              std::vector<std::string>* errors) {
+    bool all = true;
+    for (int n = 1; n <= kInterface_Font_Count; ++n) {
+        const TInterface_Font* f = Interface_Font(n);
+        std::optional<TInterface_Font_File> file = Interface_Font_File(n, folders);
+        std::string error;
+        uint8_t style = TWDX_Font_Table::Regular;
+        if (file && file->synthetic_bold) {
+            style |= TWDX_Font_Table::Bold;
+        }
+        if (file && file->synthetic_italic) {
+            style |= TWDX_Font_Table::Italic;
+        }
+        if (!file) {
+            error = "interface font " + std::to_string(n) + ": no font file found";
+        } else if (table.Register_Font(n, file->file, static_cast<float>(f->size), style, &error)) {
+            continue;
+        }
+        all = false;
+        if (errors) {
+            errors->push_back(error);
+        }
+    }
+    return all;
 }

@@ -15,6 +15,7 @@
 // "trebuc.ttf" or "silicon.ttf" in a Fonts folder gets that file instead.
 
 class TPath_Settings;
+class TWDX_Font_Table;
 
 enum class TInterface_Face : uint8_t { Body, Display };
 
@@ -71,3 +72,9 @@ int Draw_Wrapped_Text(TUI_Canvas& canvas, int x, int y, bool measure_only, int l
 // height. Returns true when the whole text was laid out, false when it goes on below the box.
 bool Draw_Paragraphs(TUI_Canvas& canvas, int x, int y, int scroll, const std::vector<std::string>& paragraphs,
                      int visible_height, int width);
+
+// Opens every interface font (1 ... 13) in the device's font table under its number, from the Fonts
+// folders (first folder first) or the system's fonts. False, with one line per font that could not
+// be opened in errors, when any is missing; the others are registered all the same.
+bool Register_Interface_Fonts(TWDX_Font_Table& table, const std::vector<std::filesystem::path>& folders,
+                              std::vector<std::string>* errors = nullptr);
