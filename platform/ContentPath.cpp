@@ -123,7 +123,7 @@ std::optional<fs::path> Resolve_Content_Name(const fs::path& root, std::string_v
     }
     if (found_all && !Is_Inside(root, current)) {
         if (error) {
-            *error = "\"" + std::string(name) + "\" leads outside its content folder";
+            error->assign(1, '"').append(name).append("\" leads outside its content folder");
         }
         return std::nullopt;
     }
