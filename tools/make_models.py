@@ -1,7 +1,7 @@
 #!/usr/bin/env python3
 """Writes the default campaign's 3D models and their textures:
     data/lantern_concord/xfiles/*.x      low-poly models, DirectX text .x format
-    data/lantern_concord/images/*.bmp    one 256 x 256 texture atlas per faction (24-bit BMP)
+    data/lantern_concord/Images/*.bmp    one 256 x 256 texture atlas per faction (24-bit BMP)
 
 Run by hand from the repository root (python3 tools/make_models.py); the output is committed. The
 output is the same on every run: all randomness comes from fixed seeds.
@@ -25,7 +25,7 @@ import sys
 ROOT = os.path.dirname(os.path.dirname(os.path.abspath(__file__)))
 CAMPAIGN = os.path.join(ROOT, "data", "lantern_concord")
 XFILES = os.path.join(CAMPAIGN, "xfiles")
-IMAGES = os.path.join(CAMPAIGN, "images")
+IMAGES = os.path.join(CAMPAIGN, "Images")
 
 ATLAS = 256  # texture side in pixels
 

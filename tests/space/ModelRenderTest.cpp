@@ -43,8 +43,8 @@ protected:
         config.vsync = false;
         config.model_folder_alternate = kCampaign / "xfiles";
         config.model_folder = kData / "xfiles";
-        config.image_folder_alternate = kCampaign / "images";
-        config.image_folder = kData / "images";
+        config.image_folder_alternate = kCampaign / "Images";
+        config.image_folder = kData / "Images";
         device = std::make_unique<TWDirectX_GL>(config);
         ASSERT_TRUE(device->Start()) << device->Last_Error();
         textures = std::make_unique<TTexture_List>(device.get());
@@ -72,7 +72,7 @@ protected:
         }
         EXPECT_TRUE(object->Has_Model()) << class_name << ": " << object->Last_Visual_Error();
         EXPECT_EQ(Bind_Model_Textures(*object, *textures,
-                                      Folder_Texture_Resolver({kCampaign / "images", kData / "images"})),
+                                      Folder_Texture_Resolver({kCampaign / "Images", kData / "Images"})),
                   0);
         object->Set_Position(x, y, z);
         object->heading = heading;

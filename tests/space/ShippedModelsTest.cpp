@@ -26,8 +26,8 @@ TWDX_Config Campaign_Folders() {
     TWDX_Config config;
     config.model_folder_alternate = kCampaign / "xfiles";
     config.model_folder = kData / "xfiles";
-    config.image_folder_alternate = kCampaign / "images";
-    config.image_folder = kData / "images";
+    config.image_folder_alternate = kCampaign / "Images";
+    config.image_folder = kData / "Images";
     return config;
 }
 
@@ -58,7 +58,7 @@ TEST(ShippedModels, ModelClassesLoadAndEveryClassHasItsModelAndTextures) {
     TWDirectX_Null device(Campaign_Folders());
     ASSERT_TRUE(device.Start());
     TTexture_List textures(&device);
-    const TTexture_Resolver resolve = Folder_Texture_Resolver({kCampaign / "images", kData / "images"});
+    const TTexture_Resolver resolve = Folder_Texture_Resolver({kCampaign / "Images", kData / "Images"});
     std::set<std::string> names;
     for (int32_t n = 1; n <= classes.Count(); ++n) {
         const TClass_XFile& c = *classes.Class_At(n);
