@@ -5,6 +5,9 @@
 
 #include <gtest/gtest.h>
 
+#include <string>
+#include <unistd.h>
+
 #include <filesystem>
 #include <fstream>
 #include <set>
@@ -95,14 +98,14 @@ TEST(ShippedComponentData, LayoutsLoadWithoutAnErrorAndEveryWeaponSlotHasAFiring
 TEST(ShippedComponentData, TheDataCheckerFindsNothingToReport) {
     const TData_Check_Result result = Check_Data_Folder(kCampaign, Game_Data_Checks());
     EXPECT_EQ(result.exit_code, 0);
-    EXPECT_EQ(result.files_checked, 2);
+    EXPECT_EQ(result.files_checked, 3);  // layouts, components, model classes
     EXPECT_EQ(result.errors, 0);
     EXPECT_EQ(result.warnings, 0);
     ASSERT_EQ(result.lines.size(), 1u);  // only the summary
 }
 
 TEST(ShippedComponentData, TheDataCheckerNamesTheLineOfABadComponentField) {
-    const auto folder = std::filesystem::temp_directory_path() / "orvane_check_components";
+    const auto folder = std::filesystem::temp_directory_path() / ("orvane_check_components-" + std::to_string(::getpid()));
     std::filesystem::create_directories(folder);
     std::ofstream(folder / "componentclasses.TXT", std::ios::binary)
         << "x\r\n*BEGIN*\r\n\r\n\r\n"
