@@ -12,8 +12,9 @@ TShip_Services Ship_Services_With_Nulls() {
     static NullShipEvents events;
     static NullSoundSink sound;
     static NullShipEffects effects;
-    return TShip_Services{&captain, &cargo,  &flight, &damage, &weapons,
-                          &pilot,   &speech, &events, &sound,  &effects};
+    static NullShipDisplay display;
+    return TShip_Services{&captain, &cargo,  &flight, &damage,  &weapons, &pilot,
+                          &speech,  &events, &sound,  &effects, &display};
 }
 
 const TShip_Services& Null_Ship_Services() {

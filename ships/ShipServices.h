@@ -198,6 +198,31 @@ public:
     void Show_Message(std::string_view, std::string_view) override {}
 };
 
+// Drawing what belongs to a ship besides its model: the ambient light the model is drawn in, the
+// warp flash, its markers in the display's special view mode, and its parts (lights and firing
+// points as billboards).
+class IShip_Display {
+public:
+    virtual ~IShip_Display() = default;
+    // The grey level 0 ... 1 of the ambient light the ship's model is drawn in.
+    virtual double Ambient_Level() const = 0;
+    virtual void Draw_Warp_Flash(TShip& ship) = 0;
+    // The special view mode's markers; nothing outside that mode.
+    virtual void Draw_Map_Markers(TShip& ship) = 0;
+    // Part 1 ... the ship's part count, at a point in world space; light says whether it is one of
+    // the model's lights (else a firing point, shown by the debug switch "showfiringpoints").
+    virtual void Draw_Part(TShip& ship, int32_t part, const TVector& world_point, bool light) = 0;
+};
+
+// No display object and no campaign: models in grey 0.35, nothing else drawn.
+class NullShipDisplay final : public IShip_Display {
+public:
+    double Ambient_Level() const override { return 0.35; }
+    void Draw_Warp_Flash(TShip&) override {}
+    void Draw_Map_Markers(TShip&) override {}
+    void Draw_Part(TShip&, int32_t, const TVector&, bool) override {}
+};
+
 // Everything a ship is lent, each never null. Whoever builds one keeps the services alive for as
 // long as any ship uses them.
 struct TShip_Services {
@@ -211,6 +236,7 @@ struct TShip_Services {
     IShip_Events* events;
     ISound_Sink* sound;
     IShip_Effects* effects;
+    IShip_Display* display;
 };
 
 // Services where every part is the null one; what a ship uses until it is given others. The null

@@ -1,5 +1,6 @@
 #include "ships/SpaceObject_Ship.h"
 
+#include "engine/device/WDX.h"
 #include "foundation/Struct_Helpers.h"
 #include "platform/ContentPath.h"
 #include "platform/Random.h"
@@ -8,6 +9,7 @@
 #include "space/DebugSwitches.h"
 #include "space/SpaceObjectFactory.h"
 #include "space/SpaceObjectList.h"
+#include "space/ViewTest.h"
 
 #include <algorithm>
 #include <cmath>
@@ -121,10 +123,76 @@ uint16_t TShip::Get_Target_Id() const {
     return identity.computer_controlled ? pilot.current_target_id : pilot.selected_target_id;
 }
 
+bool TShip::Hidden() const {
+    return Is_Player_Ship() && List() != nullptr && List()->Debug().hideship;
+}
+
 bool TShip::Has_Parts() const {
     // Ships are drawn with separately sorted parts (their lights), except the player's own ship
     // while it is hidden.
-    return !(Is_Player_Ship() && List() != nullptr && List()->Debug().hideship);
+    return !Hidden();
+}
+
+bool TShip::Part_Point(int32_t part, TVector& model_point, bool& light) const {
+    if (part < 1 || part > Part_Count()) {
+        return false;
+    }
+    light = part <= Light_Count();
+    if (light) {
+        model_point = Get_Light(part);
+    } else {
+        uint16_t arc_start = 0;
+        uint16_t arc_end = 0;
+        Get_Firing_Point(part - Light_Count(), model_point, arc_start, arc_end);
+    }
+    return true;
+}
+
+int32_t TShip::Part_Count() const {
+    const bool firing_points = List() != nullptr && List()->Debug().showfiringpoints;
+    return Light_Count() + (firing_points ? Firing_Point_Count() : 0);
+}
+
+float TShip::Part_Camera_Distance(int32_t part) const {
+    TVector point{};
+    bool light = false;
+    if (!Part_Point(part, point, light)) {
+        return 0.0f;
+    }
+    const TVector eye = List() != nullptr ? List()->View().Eye() : TVector{};
+    return Point_Distance(eye, To_World(point));
+}
+
+void TShip::Draw_Part(int32_t part) {
+    TVector point{};
+    bool light = false;
+    if (Part_Point(part, point, light)) {
+        services_->display->Draw_Part(*this, part, To_World(point), light);
+    }
+}
+
+void TShip::Draw() {
+    if (Hidden()) {
+        return;
+    }
+    const DebugSwitches no_switches;
+    const DebugSwitches& debug = List() != nullptr ? List()->Debug() : no_switches;
+    const NullViewTest everything;
+    const ViewTest& view = List() != nullptr ? List()->View() : static_cast<const ViewTest&>(everything);
+    const double level = std::clamp(services_->display->Ambient_Level(), 0.0, 1.0);
+    const uint32_t grey = static_cast<uint32_t>(level * 255.0);
+    const uint32_t ambient = 0xFF000000u | (grey << 16) | (grey << 8) | grey;
+    Draw_Model(
+        view,
+        [ambient](TWDirectX& device) {
+            Set_Default_Model_State(device);
+            device.Set_Render_State(TRender_State::Ambient, ambient);
+        },
+        debug.showmodelcenter);
+    if (visuals.warp_flash_state != 0) {
+        services_->display->Draw_Warp_Flash(*this);
+    }
+    services_->display->Draw_Map_Markers(*this);
 }
 
 void TShip::Take_Hit(uint16_t attacker_id, uint8_t damage_type, const TVector& hit_point, double amount) {
@@ -147,7 +215,7 @@ bool TShip::Has_Fighter_Out(uint16_t id) const {
 
 void TShip::Load_Visual(const std::string& model_file, const std::string& texture_file, bool load,
                         const std::string& transparent_texture_file) {
-    TSpace_Object::Load_Visual(model_file, texture_file, load, transparent_texture_file);
+    TXFile_Object::Load_Visual(model_file, texture_file, load, transparent_texture_file);
     if (!load) {
         return;
     }
@@ -571,7 +639,7 @@ bool TShip::Check_Components(const TShip_Component_List& registry, std::string& 
 
 void TShip::Update(int32_t elapsed_ms) {
     // 1. The step accumulator; the ship acts once it holds a whole step.
-    TSpace_Object::Update(elapsed_ms);
+    TXFile_Object::Update(elapsed_ms);
     if (!Step_Due()) {
         return;
     }
@@ -757,7 +825,7 @@ bool TShip::Write(TSave_Writer& writer) const {
 }
 
 bool TShip::Write(TSave_Writer& writer, const TSave_Version& version) const {
-    if (!TSpace_Object::Write(writer)) {
+    if (!TXFile_Object::Write(writer)) {
         return false;
     }
     return Write_Record(writer, version) && writer.Ok();
@@ -975,7 +1043,7 @@ bool TShip::Read(TSave_Reader& reader) {
 }
 
 bool TShip::Read(TSave_Reader& reader, const TSave_Version& version) {
-    if (!TSpace_Object::Read(reader)) {
+    if (!TXFile_Object::Read(reader)) {
         return false;
     }
     return Read_Record(reader, version);

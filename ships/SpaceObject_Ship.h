@@ -6,7 +6,7 @@
 #include "ships/Inventory.h"
 #include "ships/Requirements.h"
 #include "ships/ShipServices.h"
-#include "space/SpaceObject.h"
+#include "space/XFileObject.h"
 
 #include <array>
 #include <cstdint>
@@ -295,11 +295,11 @@ struct TShip_Visuals {
 };
 
 // Every vessel in a star system: the player's ship, computer ships, bases, satellites, launched
-// fighters and platforms. Its statistics are derived from the components in its inventory; each
-// step it runs its work in a fixed order, handing flight, damage, weapons, thinking, speech, story
-// events and sound to the services it is lent. Owns its inventory and its pilot's mind; the
-// components themselves live in the registry.
-class TShip : public TSpace_Object {
+// fighters and platforms, drawn from its class's model. Its statistics are derived from the components in its
+// inventory; each step it runs its work in a fixed order, handing flight, damage, weapons, thinking, speech,
+// story events and sound to the services it is lent. Owns its inventory and its pilot's mind; the components
+// themselves live in the registry.
+class TShip : public TXFile_Object {
 public:
     // The text the ship shows when the engine glow effect is missing.
     static constexpr const char* kMissing_Engine_Glow =
@@ -317,11 +317,10 @@ public:
     float Get_Heading() const override { return static_cast<float>(flight.heading); }
     float Get_Roll() const override { return static_cast<float>(flight.roll); }
     float Get_Pitch() const override { return static_cast<float>(flight.pitch); }
-    std::string Get_Model_File() const override { return identity.model_file; }
     float Get_Speed() const override { return static_cast<float>(flight.speed); }
     // False only for a launched fighter whose launch timer is still running.
     bool Can_Be_Hit() const override;
-    // The space object record, then the ship's.
+    // The model object record, then the ship's.
     bool Write(TSave_Writer& writer) const override;
     // The same as a game of an older version wrote it (for tools and tests that make old saves):
     // without the damaged flags before 1.03 and the illegal cargo flag before 1.04.
@@ -334,10 +333,13 @@ public:
     // a value outside its range; the ship must then be dropped. Components are checked against the
     // registry only once it has been read too (Check_Components).
     bool Read(TSave_Reader& reader, const TSave_Version& version);
-    // Looks up the engine glow and the blinking lights when load is set; a missing engine glow is
-    // shown as kMissing_Engine_Glow captioned "Error".
+    // Loads the model, then, when load is set, looks up the engine glow and the blinking lights; a
+    // missing engine glow is shown as kMissing_Engine_Glow captioned "Error".
     void Load_Visual(const std::string& model_file, const std::string& texture_file, bool load,
                      const std::string& transparent_texture_file) override;
+    // Draws the model in the display's ambient light, then the warp flash while one runs and the
+    // map markers; nothing for the player's own ship while the debug switch "hideship" is on.
+    void Draw() override;
     // The ship's step (see the unit's source for the order of its phases).
     void Update(int32_t elapsed_ms) override;
     bool Draw_Sorted() const override { return true; }
@@ -347,6 +349,11 @@ public:
     uint16_t Get_Target_Id() const override;
     // False for the player's own ship while the debug switch "hideship" is on.
     bool Has_Parts() const override;
+    // The model's lights, then, while the debug switch "showfiringpoints" is on, its firing points.
+    int32_t Part_Count() const override;
+    // From the camera's eye to part 1 ... count in world space; 0 for another number.
+    float Part_Camera_Distance(int32_t part) const override;
+    void Draw_Part(int32_t part) override;
     void Take_Hit(uint16_t attacker_id, uint8_t damage_type, const TVector& hit_point,
                   double amount) override;
     // (-sin heading, cos heading, 0) times the time-scaled speed.
@@ -449,6 +456,9 @@ private:
     void Report_Objects_In_Range();
     void Follow_Engine_Sound();
     void Return_To_Carrier();
+    bool Hidden() const;
+    // Part 1 ... count in model space; false for another number.
+    bool Part_Point(int32_t part, TVector& model_point, bool& light) const;
     bool Write_Record(TSave_Writer& writer, const TSave_Version& version) const;
     bool Read_Record(TSave_Reader& reader, const TSave_Version& version);
 

@@ -214,13 +214,30 @@ struct Recording_Services {
         }
     } effects;
 
+    struct Display : IShip_Display {
+        Recording_Services* r;
+        double Ambient_Level() const override { return r->ambient; }
+        void Draw_Warp_Flash(TShip&) override { r->calls.push_back("warp flash"); }
+        void Draw_Map_Markers(TShip&) override { r->calls.push_back("markers"); }
+        void Draw_Part(TShip&, int32_t part, const TVector& at, bool light) override {
+            r->parts.push_back({part, at, light});
+        }
+    } display;
+    struct Part {
+        int32_t part;
+        TVector at;
+        bool light;
+    };
+    std::vector<Part> parts;
+    double ambient = 0.5;
+
     TShip_Services services;
 
     Recording_Services() {
         captain.r = cargo.r = flight.r = damage.r = weapons.r = pilot.r = speech.r = events.r = sound.r =
-            effects.r = this;
-        services = TShip_Services{&captain, &cargo,  &flight, &damage, &weapons,
-                                  &pilot,   &speech, &events, &sound,  &effects};
+            effects.r = display.r = this;
+        services = TShip_Services{&captain, &cargo,  &flight, &damage,  &weapons, &pilot,
+                                  &speech,  &events, &sound,  &effects, &display};
     }
     Recording_Services(const Recording_Services&) = delete;
     Recording_Services& operator=(const Recording_Services&) = delete;
