@@ -1,0 +1,54 @@
+#pragma once
+#include "engine/device/WDX_Image.h"
+
+#include <filesystem>
+#include <map>
+#include <string>
+#include <string_view>
+
+typedef struct _TTF_Font TTF_Font;
+
+// The fonts text is drawn in, each under a number chosen by the caller (the interface's font
+// table). Text is laid out and rendered with SDL2_ttf, which needs no display, so the null device
+// measures text exactly as the real one does.
+class TWDX_Font_Table {
+public:
+    enum Style : uint8_t { Regular = 0, Bold = 1, Italic = 2, Underline = 4 };
+
+    TWDX_Font_Table();
+    ~TWDX_Font_Table();
+    TWDX_Font_Table(const TWDX_Font_Table&) = delete;
+    TWDX_Font_Table& operator=(const TWDX_Font_Table&) = delete;
+
+    // Opens the font file at point_size (points at 96 dots per inch, as the interface sizes are
+    // written) under the number handle, replacing what had it. False with error when the file cannot
+    // be opened as a font or the size is not between 1 and 500.
+    bool Register_Font(int handle, const std::filesystem::path& file, float point_size,
+                       uint8_t style = Regular, std::string* error = nullptr);
+    void Unregister_Font(int handle);
+    void Clear();
+    bool Has_Font(int handle) const;
+
+    // Width and height in pixels of the text in the font; 0 for an unknown font. An empty text is 0
+    // wide and one line high.
+    int Text_Width(int handle, std::string_view text) const;
+    int Text_Height(int handle, std::string_view text) const;
+
+    // The text as a picture: white glyphs whose alpha is their coverage, tinted with rgb
+    // (0x00RRGGBB). nullopt for an unknown font or an empty text.
+    std::optional<TImage> Render(int handle, std::string_view text, uint32_t rgb) const;
+
+    // The first of the free fonts shipped with the system that exists (DejaVu Sans, then
+    // Liberation Sans), or empty when none is installed.
+    static std::filesystem::path System_Font(bool bold);
+
+private:
+    struct TFont_Entry {
+        TTF_Font* font = nullptr;
+        std::filesystem::path file;
+        float point_size = 0;
+        uint8_t style = 0;
+    };
+    std::map<int, TFont_Entry> fonts_;
+    bool ttf_ready_ = false;
+};
