@@ -346,8 +346,9 @@ void TFrm_Main::Place_Camera_For_Frame() {
         list->Prepare_All();
     }
     TFollow_Info follow;
+    // The camera follows the player ship; an id reused by another kind of object is no ship to follow.
     const TSpace_Object* followed = list != nullptr && camera_.followed_id > 0 && camera_.follow
-                                        ? list->Find(camera_.followed_id)
+                                        ? list->Find_Ship(camera_.followed_id)
                                         : nullptr;
     if (followed != nullptr) {
         follow.exists = true;

@@ -198,6 +198,31 @@ TEST(Frame, TheListenerFollowsTheCameraEachFrame) {
     EXPECT_NEAR(sound->back_.z, back.z, 1e-6);
 }
 
+TEST(Frame, TheCameraFollowsOnlyAShipUnderTheFollowedId) {
+    TEvent_Log log = Make_Log();
+    TLogged_Frame f;
+    ASSERT_TRUE(f.frame->Start());
+    TSpace_Object_List* list = f.context.Space_Objects();
+    auto ship = std::make_unique<TLogged_Object>("ship", log, kKind_Ship);
+    ship->Set_Position(100, 200, 0);
+    const uint16_t ship_id = list->Add(std::move(ship));
+    auto rock = std::make_unique<TLogged_Object>("rock", log);
+    rock->Set_Position(300, 300, 0);
+    const uint16_t rock_id = list->Add(std::move(rock));
+
+    f.frame->Camera().followed_id = ship_id;
+    f.frame->Run_Frame();
+    EXPECT_EQ(f.frame->Camera().look_at, (TVector{100, 200, 0}));
+    EXPECT_EQ(f.frame->Camera().eye, (TVector{100, 190, -5}));
+
+    // A stale id that now names a rock: nothing is followed and the free camera takes over, its
+    // pan left where the ship put it (eye (100, 190) gives pan (200, 430)).
+    f.frame->Camera().followed_id = rock_id;
+    f.frame->Run_Frame();
+    EXPECT_EQ(f.frame->Camera().look_at, (TVector{100, 215, 0}));
+    EXPECT_EQ(f.frame->Camera().eye, (TVector{100, 190, -35}));
+}
+
 TEST(Frame, ClosingFreesTheGameScreenFirstWhileSoundAndGlobalsStillExist) {
     TEvent_Log sounds = Make_Log();
     TLogged_Frame f;
