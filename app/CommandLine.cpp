@@ -39,9 +39,12 @@ TCommand_Line_Result Parse_Command_Line(const std::vector<std::string>& args) {
 
     using Switch = std::function<void()>;
     const std::map<std::string, Switch> switches = {
-        {"--help", [&] { o.help = true; }},         {"-h", [&] { o.help = true; }},
-        {"--version", [&] { o.version = true; }},   {"--windowed", [&] { o.windowed = true; }},
-        {"--fullscreen", [&] { o.fullscreen = true; }}, {"--headless", [&] { o.headless = true; }},
+        {"--help", [&] { o.help = true; }},
+        {"-h", [&] { o.help = true; }},
+        {"--version", [&] { o.version = true; }},
+        {"--windowed", [&] { o.windowed = true; }},
+        {"--fullscreen", [&] { o.fullscreen = true; }},
+        {"--headless", [&] { o.headless = true; }},
     };
     // Flags with one value; each returns an error text or "".
     using Valued = std::function<std::string(const std::string&)>;
@@ -91,10 +94,26 @@ TCommand_Line_Result Parse_Command_Line(const std::vector<std::string>& args) {
              o.height = static_cast<int>(n);
              return "";
          }},
-        {"--data-dir", [&](const std::string& v) -> std::string { o.data_dir = v; return ""; }},
-        {"--user-dir", [&](const std::string& v) -> std::string { o.user_dir = v; return ""; }},
-        {"--check-data", [&](const std::string& v) -> std::string { o.check_data = v; return ""; }},
-        {"--screenshot", [&](const std::string& v) -> std::string { o.screenshot = v; return ""; }},
+        {"--data-dir",
+         [&](const std::string& v) -> std::string {
+             o.data_dir = v;
+             return "";
+         }},
+        {"--user-dir",
+         [&](const std::string& v) -> std::string {
+             o.user_dir = v;
+             return "";
+         }},
+        {"--check-data",
+         [&](const std::string& v) -> std::string {
+             o.check_data = v;
+             return "";
+         }},
+        {"--screenshot",
+         [&](const std::string& v) -> std::string {
+             o.screenshot = v;
+             return "";
+         }},
     };
 
     for (size_t i = 0; i < args.size(); ++i) {
@@ -170,4 +189,6 @@ std::string Help_Text() {
            "  XDG_DATA_HOME       saved games, high scores and the log go in $XDG_DATA_HOME/orvane\n";
 }
 
-std::string Version_Text() { return std::string("orvane ") + ORVANE_VERSION + "\n"; }
+std::string Version_Text() {
+    return std::string("orvane ") + ORVANE_VERSION + "\n";
+}

@@ -25,7 +25,7 @@ TLocal_Date_Time Local_Now() {
 
 std::string Format_Log_Stamp(const TLocal_Date_Time& t) {
     char text[32];
-    std::snprintf(text, sizeof text, "%02d.%02d.%02d %02d.%02d.%02d", ((t.year % 100) + 100) % 100, t.month, t.day,
-                  t.hour, t.minute, t.second);
+    std::snprintf(text, sizeof text, "%02d.%02d.%02d %02d.%02d.%02d", ((t.year % 100) + 100) % 100, t.month,
+                  t.day, t.hour, t.minute, t.second);
     return text;
 }

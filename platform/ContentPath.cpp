@@ -8,7 +8,9 @@ namespace fs = std::filesystem;
 
 namespace {
 
-char Fold(char c) { return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c; }
+char Fold(char c) {
+    return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c;
+}
 
 // Splits on either slash, dropping empty and "." components.
 std::vector<std::string> Split_Components(std::string_view name) {
@@ -89,7 +91,8 @@ std::string Content_Name_Problem(std::string_view name) {
     return {};
 }
 
-std::optional<fs::path> Resolve_Content_Name(const fs::path& root, std::string_view name, std::string* error) {
+std::optional<fs::path> Resolve_Content_Name(const fs::path& root, std::string_view name,
+                                             std::string* error) {
     std::string problem = Content_Name_Problem(name);
     if (!problem.empty()) {
         if (error) {
@@ -120,7 +123,7 @@ std::optional<fs::path> Resolve_Content_Name(const fs::path& root, std::string_v
     }
     if (found_all && !Is_Inside(root, current)) {
         if (error) {
-            *error = "\"" + std::string(name) + "\" leads outside its content folder";
+            error->assign(1, '"').append(name).append("\" leads outside its content folder");
         }
         return std::nullopt;
     }

@@ -17,8 +17,8 @@ std::string Content_Name_Problem(std::string_view name);
 // do). When no entry matches, the result is the name's own spelling under root (which does not
 // exist; callers test for that). nullopt, with the reason in error, when the name is refused or
 // would resolve outside root through a link.
-std::optional<std::filesystem::path> Resolve_Content_Name(const std::filesystem::path& root,
-                                                          std::string_view name, std::string* error = nullptr);
+std::optional<std::filesystem::path>
+Resolve_Content_Name(const std::filesystem::path& root, std::string_view name, std::string* error = nullptr);
 
 // True when a and b are equal after folding ASCII letters to lower case.
 bool Equal_Fold_Ascii(std::string_view a, std::string_view b);

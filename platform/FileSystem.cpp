@@ -1,12 +1,12 @@
 #include "platform/FileSystem.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
 #include <fcntl.h>
-#include <unistd.h>
-#include <algorithm>
 #include <fstream>
+#include <unistd.h>
 
 namespace fs_util {
 

@@ -29,8 +29,8 @@ fs::path Find_Program_Data(const fs::path& executable) {
     }
     if (!executable.empty()) {
         fs::path dir = executable.parent_path();
-        for (const fs::path& candidate : {dir / "data", dir.parent_path() / "data",
-                                          dir.parent_path() / "share" / "orvane" / "data"}) {
+        for (const fs::path& candidate :
+             {dir / "data", dir.parent_path() / "data", dir.parent_path() / "share" / "orvane" / "data"}) {
             if (fs_util::Is_Directory(candidate)) {
                 return candidate;
             }

@@ -9,9 +9,9 @@
 namespace {
 
 TEST(CommandLine, ReadsEveryFlag) {
-    auto r = Parse_Command_Line({"--windowed", "--headless", "--frames", "120", "--seconds=2.5", "--seed", "99",
-                                 "--width", "1280", "--height=800", "--data-dir", "d", "--user-dir", "u",
-                                 "--check-data", "c", "--screenshot", "/tmp/x.png"});
+    auto r = Parse_Command_Line({"--windowed", "--headless", "--frames", "120", "--seconds=2.5", "--seed",
+                                 "99", "--width", "1280", "--height=800", "--data-dir", "d", "--user-dir",
+                                 "u", "--check-data", "c", "--screenshot", "/tmp/x.png"});
     ASSERT_EQ(r.error, "");
     const TCommand_Line& o = r.options;
     EXPECT_TRUE(o.windowed);

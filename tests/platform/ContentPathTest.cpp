@@ -53,8 +53,15 @@ TEST_F(ContentPathTest, ResolvesAnyCaseAndEitherSlash) {
 }
 
 TEST_F(ContentPathTest, RefusesNamesThatLeaveTheRoot) {
-    const char* refused[] = {"", "\\", "..\\x.txt", "Images\\..\\..\\x", "/etc/passwd", "\\etc\\passwd",
-                             "C:\\Windows\\x.ini", "c:x", "Images/../../secret.txt"};
+    const char* refused[] = {"",
+                             "\\",
+                             "..\\x.txt",
+                             "Images\\..\\..\\x",
+                             "/etc/passwd",
+                             "\\etc\\passwd",
+                             "C:\\Windows\\x.ini",
+                             "c:x",
+                             "Images/../../secret.txt"};
     for (const char* name : refused) {
         std::string error;
         EXPECT_FALSE(Resolve_Content_Name(root_, name, &error).has_value()) << name;

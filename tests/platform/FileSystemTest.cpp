@@ -48,7 +48,8 @@ TEST_F(FileSystemTest, AtomicReplaceLeavesNoTemporaryFile) {
     ASSERT_TRUE(fs_util::Write_File(f, "old"));
     ASSERT_TRUE(fs_util::Replace_File_Atomic(f, "new"));
     EXPECT_EQ(fs_util::Read_File(f).value(), "new");
-    EXPECT_EQ(fs_util::List_Folder(dir_, fs_util::List_Kind::Files), std::vector<std::string>{"settings.cfg"});
+    EXPECT_EQ(fs_util::List_Folder(dir_, fs_util::List_Kind::Files),
+              std::vector<std::string>{"settings.cfg"});
     std::string error;
     EXPECT_FALSE(fs_util::Replace_File_Atomic(dir_ / "nofolder" / "x.cfg", "x", &error));
     EXPECT_FALSE(error.empty());
@@ -57,7 +58,8 @@ TEST_F(FileSystemTest, AtomicReplaceLeavesNoTemporaryFile) {
 TEST_F(FileSystemTest, ListsAndEmptiesFolders) {
     fs_util::Write_File(dir_ / "b.txt", "");
     fs_util::Write_File(dir_ / "a.txt", "");
-    EXPECT_EQ(fs_util::List_Folder(dir_, fs_util::List_Kind::Files), (std::vector<std::string>{"a.txt", "b.txt"}));
+    EXPECT_EQ(fs_util::List_Folder(dir_, fs_util::List_Kind::Files),
+              (std::vector<std::string>{"a.txt", "b.txt"}));
     EXPECT_EQ(fs_util::List_Folder(dir_, fs_util::List_Kind::Folders), std::vector<std::string>{"a"});
     EXPECT_EQ(fs_util::List_Folder(dir_).size(), 3u);
     EXPECT_TRUE(fs_util::Empty_Folder(dir_));
