@@ -141,6 +141,12 @@ void TCollision_Grid::Insert(uint16_t id, double x, double y, double radius) {
     }
 }
 
+void TCollision_Grid::Insert_Cell(uint16_t id, int32_t column, int32_t row) {
+    if (id != 0 && In_Grid(column, row)) {
+        Record(Index(column, row), id);
+    }
+}
+
 bool TCollision_Grid::Cell_Blocked(int32_t column, int32_t row, uint16_t ignored_a,
                                    uint16_t ignored_b) const {
     if (!Is_Set_Up()) {

@@ -73,6 +73,9 @@ public:
     // added on each side. In a crowded cell the id is dropped once the cell's slot holds 10 ids or all
     // 5000 overflow slots are in use.
     void Insert(uint16_t id, double x, double y, double radius);
+    // Records an id in this one cell, without the margin Insert adds; nothing for a cell outside the
+    // grid or id 0. For tools and tests that lay out a grid cell by cell.
+    void Insert_Cell(uint16_t id, int32_t column, int32_t row);
 
     // The cell index of a coordinate: trunc(coordinate / 5) + margin, clamped to 0 ... limit. The
     // clamp happens in floating point first, so a NaN or huge coordinate gives a border cell.

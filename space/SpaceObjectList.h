@@ -1,5 +1,6 @@
 #pragma once
 #include "space/CollisionGrid.h"
+#include "space/PathFind.h"
 #include "space/SpaceObject.h"
 #include "space/TimeRate.h"
 
@@ -136,6 +137,18 @@ public:
     bool Cell_Blocked(int32_t column, int32_t row, uint16_t ignored_a, uint16_t ignored_b) const {
         return grid_.Cell_Blocked(column, row, ignored_a, ignored_b);
     }
+    // The point a ship at position should fly to next on its way to destination, around the objects
+    // in the grid: the destination when the straight way there is free, else a cell two or more cells
+    // along a short grid search, at the ship's offset within its own cell. ignored_id (0 for none) is
+    // an object the ship may pass through (the carrier a returning fighter lands on). A ship without a
+    // waypoint yet passes its destination as current_waypoint; it is returned when the path found keeps
+    // next to the ship, and the position when no path leads away. Marks the cells searched for the grid
+    // display.
+    TMap_Point Next_Waypoint(uint16_t ship_id, uint16_t ignored_id, TMap_Point current_waypoint,
+                             TMap_Point destination, TMap_Point position) {
+        return path_finder_.Next_Waypoint(grid_, ship_id, ignored_id, current_waypoint, destination,
+                                          position);
+    }
     // Up to 100 ships, other than this one, recorded in the cells of the square of half side range
     // around it.
     TNear_Ids Ships_Near(const TSpace_Object& ship, double range) const;
@@ -190,6 +203,7 @@ private:
     int32_t map_width_ = 0;
     int32_t map_height_ = 0;
     TCollision_Grid grid_;
+    TPath_Finder path_finder_;  // its buffers are reused by every Next_Waypoint
 
     bool updating_ = false;
     bool clear_requested_ = false;

@@ -1,0 +1,113 @@
+#pragma once
+#include "space/CollisionGrid.h"
+
+#include <array>
+#include <cstddef>
+#include <cstdint>
+#include <vector>
+
+// A point on the map plane, in world units.
+struct TMap_Point {
+    double x = 0;
+    double y = 0;
+};
+
+// One collision grid cell (column, row).
+struct TGrid_Cell {
+    int32_t column = 0;
+    int32_t row = 0;
+    bool operator==(const TGrid_Cell&) const = default;
+};
+
+// One cell visited by the grid search.
+struct TSearch_Node {
+    int32_t column = 0;
+    int32_t row = 0;
+    int32_t parent = -1;  // index of the node it was reached from; -1 for the start
+    double f = 0;         // g + h
+    double g = 0;         // cost from the start
+    double h = 0;         // straight-line distance in cells to the goal
+    bool closed = false;
+};
+
+// Finds the waypoints that computer ships fly along toward their destinations, over the collision
+// grid: the destination itself when a straight corridor about one cell wide is free, otherwise the
+// first cell at least two cells from the ship along a short grid search around the obstacles. The work
+// per query is bounded (at most 99 node expansions and 200 corridor steps), and the working buffers are
+// sized once, so a query allocates nothing.
+class TPath_Finder {
+public:
+    static constexpr int32_t kMax_Expansions = 99;
+    static constexpr int32_t kMax_Corridor_Steps = 200;
+    static constexpr size_t kMax_Path_Cells = 100;
+    // A blocked cell is not forbidden, only very dear, so a ship inside a planet's cells still finds
+    // its way out.
+    static constexpr double kBlocked_Step_Cost = 10000;
+    static constexpr double kTurn_Cost = 3;
+    // Search marks written to the grid for the debug display.
+    static constexpr uint16_t kMark_Path = 1;
+    static constexpr uint16_t kMark_Corridor = 2;
+
+    TPath_Finder();
+
+    // The point a ship at position should fly to next on its way to destination. ship_id's own cells
+    // never block; ignored_id (0 for none) is an object the ship may pass through, such as the carrier
+    // a fighter returns to. current_waypoint is the ship's waypoint now (a ship that has none passes
+    // its destination): it is kept when every cell of the found path lies next to the ship. The
+    // position is returned when no path leads away from the ship's cell. Cells examined are marked in
+    // the grid's search marks. A non-finite current waypoint counts as the destination; a non-finite
+    // position or destination gives the current waypoint.
+    TMap_Point Next_Waypoint(TCollision_Grid& grid, uint16_t ship_id, uint16_t ignored_id,
+                             TMap_Point current_waypoint, TMap_Point destination, TMap_Point position);
+
+    // True when the straight corridor from the start cell to the goal cell meets no blocked cell
+    // within 200 steps (a longer free corridor counts as clear).
+    bool Corridor_Clear(TCollision_Grid& grid, TGrid_Cell start, TGrid_Cell goal, uint16_t ship_id,
+                        uint16_t ignored_id);
+    // The grid search from the start cell toward the goal cell: fills Path() with the cells from the
+    // goal, or the examined cell nearest it when the goal was not reached, back toward the start (the
+    // start itself excluded). False, with an empty path, when no cell leads away from the start.
+    bool Find_Path(TCollision_Grid& grid, TGrid_Cell start, TGrid_Cell goal, uint16_t ship_id,
+                   uint16_t ignored_id);
+
+    // The last search's path, end cell first, at most 100 cells.
+    const std::vector<TGrid_Cell>& Path() const { return path_; }
+    // The nodes the last search expanded (at most 99) and the corridor steps the last corridor test
+    // took (at most 200).
+    int32_t Expansions() const { return expansions_; }
+    int32_t Corridor_Steps() const { return corridor_steps_; }
+
+private:
+    struct TOpen_Entry {
+        double f;
+        int32_t node;
+    };
+    struct TCell_Slot {
+        uint32_t stamp;
+        int32_t column;
+        int32_t row;
+        int32_t node;
+    };
+    // Nodes reachable in one search: the start plus eight neighbours per expansion.
+    static constexpr size_t kMax_Nodes = 1 + 8 * kMax_Expansions;
+    // Open addressing table from cell to node, more than twice the node limit.
+    static constexpr size_t kCell_Table_Size = 2048;
+
+    bool Blocked(const TCollision_Grid& grid, int32_t column, int32_t row, uint16_t ship_id,
+                 uint16_t ignored_id) const;
+    // The node of the cell in this search, or -1.
+    int32_t Node_At(int32_t column, int32_t row) const;
+    int32_t Add_Node(const TSearch_Node& node);
+    // Inserts into the open list before the first node whose f is strictly greater.
+    void Open_Insert(int32_t node);
+
+    std::vector<TSearch_Node> nodes_;
+    // The open list in reverse: its first node is at the back, so taking it is cheap.
+    std::vector<TOpen_Entry> open_;
+    std::vector<int32_t> closed_;  // in the order closed
+    std::vector<TGrid_Cell> path_;
+    std::vector<TCell_Slot> cell_table_;
+    uint32_t stamp_ = 0;  // the current search's mark in cell_table_
+    int32_t expansions_ = 0;
+    int32_t corridor_steps_ = 0;
+};

@@ -1,0 +1,370 @@
+#include "TestObjects.h"
+
+#include "platform/Random.h"
+#include "space/PathFind.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <limits>
+#include <ostream>
+#include <string>
+#include <utility>
+#include <vector>
+
+void PrintTo(const TGrid_Cell& cell, std::ostream* out) {
+    *out << "(" << cell.column << ", " << cell.row << ")";
+}
+
+namespace {
+
+constexpr uint16_t kShip = 5;
+constexpr uint16_t kObstacle = 100;
+constexpr uint16_t kCarrier = 9;
+
+// Builds a grid from a picture: one character per cell, the first line is row 0, the first character
+// of a line column 0 (so cell (c, r) covers x 5c ... 5c + 5, y 5r ... 5r + 5).
+//   .  empty                   #  an obstacle (a planet's cells)
+//   S  the ship's own cell     s  the ship's cell inside an obstacle (both ids: a crowded cell)
+//   G  the goal cell, empty    g  the goal cell inside an obstacle
+//   c  the carrier's cells
+void Draw(TCollision_Grid& grid, const std::vector<std::string>& picture) {
+    const int32_t columns = static_cast<int32_t>(picture.front().size()) - 1;
+    const int32_t rows = static_cast<int32_t>(picture.size()) - 1;
+    ASSERT_TRUE(grid.Setup(columns * TCollision_Grid::kCell_Size, rows * TCollision_Grid::kCell_Size));
+    ASSERT_EQ(grid.Columns(), columns);
+    ASSERT_EQ(grid.Rows(), rows);
+    for (int32_t row = 0; row <= rows; ++row) {
+        ASSERT_EQ(picture[static_cast<size_t>(row)].size(), picture.front().size()) << "row " << row;
+        for (int32_t column = 0; column <= columns; ++column) {
+            switch (picture[static_cast<size_t>(row)][static_cast<size_t>(column)]) {
+            case '#':
+            case 'g':
+                grid.Insert_Cell(kObstacle, column, row);
+                break;
+            case 'S':
+                grid.Insert_Cell(kShip, column, row);
+                break;
+            case 's':
+                grid.Insert_Cell(kObstacle, column, row);
+                grid.Insert_Cell(kShip, column, row);
+                break;
+            case 'c':
+                grid.Insert_Cell(kCarrier, column, row);
+                break;
+            default:
+                break;
+            }
+        }
+    }
+}
+
+// The picture character of the cell a point lies in.
+char Picture_At(const std::vector<std::string>& picture, TMap_Point point) {
+    const auto column = static_cast<size_t>(point.x / TCollision_Grid::kCell_Size);
+    const auto row = static_cast<size_t>(point.y / TCollision_Grid::kCell_Size);
+    return picture.at(row).at(column);
+}
+
+// --- Next_Waypoint on hand-drawn grids ---
+
+struct WaypointCase {
+    const char* name;
+    std::vector<std::string> picture;
+    TMap_Point position;
+    TMap_Point destination;
+    TMap_Point current;
+    uint16_t ignored;
+    TMap_Point want;
+    std::vector<TGrid_Cell> want_path;  // end cell first
+    int32_t want_expansions;
+};
+
+// Each expected path was found by stepping the search by hand: the start costs g = 1; a step costs
+// 1, plus 3 unless it goes straight on, plus 10000 into a blocked cell; h is the straight distance to
+// the goal in cells; the open list is taken from its front, a new node goes before the first node of
+// strictly greater f. The waypoint is the first path cell, counted from the ship, two or more cells
+// from the ship's cell, at the ship's offset within its own cell.
+// clang-format off
+const WaypointCase kWaypoints[] = {
+    {"destination in the ship's own cell is flown to even when walled in",
+     {"###",
+      "#S#",
+      "###"},
+     {7, 7}, {8, 9}, {8, 9}, 0, {8, 9}, {}, 0},
+    {"a free straight corridor gives the destination however far, next to a wall",
+     {"S.............................G",
+      "###############################"},
+     {2.5, 2.5}, {152, 3}, {152, 3}, 0, {152, 3}, {}, 0},
+    // From (1,1) the open list after the start is (2,0) and (2,2) at f = 5 + sqrt 2, then the rest; the
+    // older (2,0) is expanded first and reaches the goal with f = 9, which (2,2) does not improve.
+    {"a single blocked cell is passed over the top, the older of two equal nodes",
+     {".....",
+      ".S#G.",
+      "....."},
+     {6, 8}, {19, 6}, {19, 6}, 0, {16, 8}, {{3, 1}, {2, 0}}, 9},
+    // Right along row 2 ((2,2) turns, (3,2) and (4,2) go straight), up through the gap (3,1), then left
+    // along row 0: (2,0) reaches the goal with g = 17.
+    {"a wall with a gap: the path goes through the gap",
+     {".G...",
+      "###.#",
+      ".S..."},
+     {7, 13}, {8, 1}, {8, 1}, 0, {17, 8}, {{1, 0}, {2, 0}, {3, 1}, {2, 2}}, 10},
+    // Every cell is expanded and the goal at column 6 is never reached; the closed cell nearest it is
+    // (3,0) (h = 3), reached straight along row 0.
+    {"an unreachable goal off the map leads toward the nearest cell examined",
+     {"S..#",
+      "...#"},
+     {1, 4}, {32.5, 2.5}, {32.5, 2.5}, 0, {11, 4}, {{3, 0}, {2, 0}, {1, 0}}, 8},
+    // The ship is in border cell (0,0), 50 units off the map: its offset there counts as 0, not -50.
+    {"a ship off the map keeps its waypoint inside the map",
+     {"S..#",
+      "...#"},
+     {-50, 4}, {32.5, 2.5}, {32.5, 2.5}, 0, {10, 4}, {{3, 0}, {2, 0}, {1, 0}}, 8},
+    // All eight neighbours of the start are blocked; (2,1) is nearest the goal, then straight on.
+    {"a ship inside an obstacle finds its way out toward the goal",
+     {"###...",
+      "#s#..G",
+      "###..."},
+     {8, 6}, {27, 8}, {27, 8}, 0, {18, 6}, {{5, 1}, {4, 1}, {3, 1}, {2, 1}}, 5},
+    {"a goal inside an obstacle is approached straight on",
+     {"...###",
+      "S..#g#",
+      "...###"},
+     {2, 9}, {22, 7}, {22, 7}, 0, {12, 9}, {{4, 1}, {3, 1}, {2, 1}, {1, 1}}, 13},
+    {"a path whose cells all lie next to the ship keeps the current waypoint",
+     {"....",
+      ".Sg.",
+      "...."},
+     {7, 7}, {12, 7}, {33, 44}, 0, {33, 44}, {{2, 1}}, 12},
+    {"a fighter returning to its carrier flies through the carrier's cells",
+     {"S.ccc.G",
+      "......."},
+     {2.5, 2.5}, {32.5, 2.5}, {32.5, 2.5}, kCarrier, {32.5, 2.5}, {}, 0},
+};
+// clang-format on
+
+class NextWaypoint : public ::testing::TestWithParam<WaypointCase> {};
+
+TEST_P(NextWaypoint, FollowsTheDocumentedSearch) {
+    const WaypointCase& c = GetParam();
+    TCollision_Grid grid;
+    ASSERT_NO_FATAL_FAILURE(Draw(grid, c.picture));
+    if (c.position.x >= 0) {
+        ASSERT_NE(std::string("Ss").find(Picture_At(c.picture, c.position)), std::string::npos)
+            << "the picture's S is where the ship is";
+    }
+    TPath_Finder finder;
+    const TMap_Point got = finder.Next_Waypoint(grid, kShip, c.ignored, c.current, c.destination, c.position);
+    EXPECT_DOUBLE_EQ(got.x, c.want.x) << c.name;
+    EXPECT_DOUBLE_EQ(got.y, c.want.y) << c.name;
+    EXPECT_EQ(finder.Path(), c.want_path) << c.name;
+    EXPECT_EQ(finder.Expansions(), c.want_expansions) << c.name;
+}
+INSTANTIATE_TEST_SUITE_P(Grids, NextWaypoint, ::testing::ValuesIn(kWaypoints), Row_Name());
+
+TEST(PathFind, WithoutTheIgnoredIdTheCarrierBlocksTheCorridor) {
+    TCollision_Grid grid;
+    ASSERT_NO_FATAL_FAILURE(Draw(grid, {"S.ccc.G", "......."}));
+    TPath_Finder finder;
+    EXPECT_FALSE(finder.Corridor_Clear(grid, {0, 0}, {6, 0}, kShip, 0));
+    EXPECT_TRUE(finder.Corridor_Clear(grid, {0, 0}, {6, 0}, kShip, kCarrier));
+}
+
+TEST(PathFind, ACrowdedCellWithTheShipAndItsCarrierBlocksOnlyWithoutTheIgnoredId) {
+    TCollision_Grid grid;
+    ASSERT_NO_FATAL_FAILURE(Draw(grid, {"S.c.G", "....."}));
+    grid.Insert_Cell(kShip, 2, 0);  // the ship overlaps its carrier: a crowded cell of both ids
+    TPath_Finder finder;
+    EXPECT_FALSE(finder.Corridor_Clear(grid, {0, 0}, {4, 0}, kShip, 0));
+    EXPECT_TRUE(finder.Corridor_Clear(grid, {0, 0}, {4, 0}, kShip, kCarrier));
+}
+
+TEST(PathFind, ADiagonalCorridorChecksTheCellsItsCornersTouch) {
+    // From (0,0) to (3,3) the walking point moves by (0.707, 0.707): at (0.71, 0.71) its corners touch
+    // (0,0), (1,0), (0,1) and (1,1), so an obstacle at (1,0) beside the diagonal blocks it.
+    TCollision_Grid grid;
+    ASSERT_NO_FATAL_FAILURE(Draw(grid, {"S#..", "....", "....", "...G"}));
+    TPath_Finder finder;
+    EXPECT_FALSE(finder.Corridor_Clear(grid, {0, 0}, {3, 3}, kShip, 0));
+    EXPECT_EQ(grid.Search_Mark(1, 0), TPath_Finder::kMark_Corridor);
+    ASSERT_NO_FATAL_FAILURE(Draw(grid, {"S..#", "....", "....", "#..G"}));
+    EXPECT_TRUE(finder.Corridor_Clear(grid, {0, 0}, {3, 3}, kShip, 0));
+}
+
+TEST(PathFind, UpdatedNodesKeepTheirPlaceInTheOpenList) {
+    // Open 5 x 3 grid from (0,1) to (4,0). (2,1) is first reached by a turn from (1,0) (f = 9 + sqrt 5)
+    // and placed after (2,0) (f = 11); (1,1) then reaches it straight on (f = 6 + sqrt 5), and it is
+    // updated where it stands. So (2,0) is expanded before it, goes on straight to (3,0) and (4,0),
+    // and the goal's parent is (3,0). Moving (2,1) to the front would have led along row 1 instead.
+    TCollision_Grid grid;
+    ASSERT_NO_FATAL_FAILURE(Draw(grid, {".....", ".....", "....."}));
+    TPath_Finder finder;
+    EXPECT_TRUE(finder.Find_Path(grid, {0, 1}, {4, 0}, kShip, 0));
+    EXPECT_EQ(finder.Path(), (std::vector<TGrid_Cell>{{4, 0}, {3, 0}, {2, 0}, {1, 0}}));
+    EXPECT_EQ(finder.Expansions(), 10);
+}
+
+TEST(PathFind, TheSearchMarksTheCorridorAndThePathForTheGridDisplay) {
+    TCollision_Grid grid;
+    ASSERT_NO_FATAL_FAILURE(Draw(grid, {".G...", "###.#", ".S..."}));
+    TPath_Finder finder;
+    finder.Next_Waypoint(grid, kShip, 0, {8, 1}, {8, 1}, {7, 13});
+    // The corridor looked at (1,2) and met the wall at (1,1); the path is (1,0) (2,0) (3,1) (2,2).
+    const char* want[] = {".11..", ".2.1.", ".21.."};
+    for (int32_t row = 0; row <= 2; ++row) {
+        for (int32_t column = 0; column <= 4; ++column) {
+            const char mark = want[row][column];
+            EXPECT_EQ(grid.Search_Mark(column, row), mark == '.' ? 0 : mark - '0') << column << ", " << row;
+        }
+    }
+}
+
+TEST(PathFind, AStartWithNoWayOutReturnsThePosition) {
+    // A one-cell map: the start has no neighbours, so the search ends at the start itself.
+    TCollision_Grid grid;
+    ASSERT_TRUE(grid.Setup(4, 4));
+    grid.Insert_Cell(kObstacle, 0, 0);
+    TPath_Finder finder;
+    const TMap_Point got = finder.Next_Waypoint(grid, kShip, 0, {1, 1}, {30, 30}, {2, 3});
+    EXPECT_DOUBLE_EQ(got.x, 2);
+    EXPECT_DOUBLE_EQ(got.y, 3);
+    EXPECT_TRUE(finder.Path().empty());
+}
+
+TEST(PathFind, BadNumbersNeverReachTheSearch) {
+    TCollision_Grid grid;
+    ASSERT_NO_FATAL_FAILURE(Draw(grid, {"S..", "..."}));
+    TPath_Finder finder;
+    const double nan = std::numeric_limits<double>::quiet_NaN();
+    // An undefined current waypoint counts as the destination.
+    TMap_Point got = finder.Next_Waypoint(grid, kShip, 0, {nan, nan}, {12, 3}, {nan, 1});
+    EXPECT_DOUBLE_EQ(got.x, 12);
+    EXPECT_DOUBLE_EQ(got.y, 3);
+    got = finder.Next_Waypoint(grid, kShip, 0, {4, 4}, {INFINITY, 3}, {1, 1});
+    EXPECT_DOUBLE_EQ(got.x, 4);
+    EXPECT_DOUBLE_EQ(got.y, 4);
+    // A destination astronomically far off the map: the corridor stays on the border cells.
+    got = finder.Next_Waypoint(grid, kShip, 0, {4, 4}, {1e300, -1e300}, {1, 1});
+    EXPECT_DOUBLE_EQ(got.x, 1e300);
+    EXPECT_DOUBLE_EQ(got.y, -1e300);
+    // No map: nothing to go around.
+    TCollision_Grid no_map;
+    got = finder.Next_Waypoint(no_map, kShip, 0, {4, 4}, {9, 9}, {1, 1});
+    EXPECT_DOUBLE_EQ(got.x, 9);
+}
+
+// --- Bounded work ---
+
+// A maze on a square grid of this many cells a side (odd): rooms at odd columns and rows, walls
+// everywhere else, opened by a depth-first walk with a fixed seed.
+void Draw_Maze(TCollision_Grid& grid, int32_t side, uint64_t seed) {
+    ASSERT_TRUE(
+        grid.Setup((side - 1) * TCollision_Grid::kCell_Size, (side - 1) * TCollision_Grid::kCell_Size));
+    std::vector<uint8_t> open(static_cast<size_t>(side) * side, 0);
+    auto at = [&](int32_t c, int32_t r) -> uint8_t& { return open[static_cast<size_t>(r) * side + c]; };
+    TRandom_Generator random(seed);
+    std::vector<std::pair<int32_t, int32_t>> stack{{1, 1}};
+    at(1, 1) = 1;
+    const int32_t steps[4][2] = {{2, 0}, {-2, 0}, {0, 2}, {0, -2}};
+    while (!stack.empty()) {
+        const auto [c, r] = stack.back();
+        int32_t choices[4];
+        int32_t count = 0;
+        for (int32_t k = 0; k < 4; ++k) {
+            const int32_t nc = c + steps[k][0];
+            const int32_t nr = r + steps[k][1];
+            if (nc > 0 && nr > 0 && nc < side - 1 && nr < side - 1 && at(nc, nr) == 0) {
+                choices[count++] = k;
+            }
+        }
+        if (count == 0) {
+            stack.pop_back();
+            continue;
+        }
+        const int32_t k = choices[random.Next_Below(static_cast<uint32_t>(count))];
+        at(c + steps[k][0] / 2, r + steps[k][1] / 2) = 1;
+        at(c + steps[k][0], r + steps[k][1]) = 1;
+        stack.push_back({c + steps[k][0], r + steps[k][1]});
+    }
+    for (int32_t r = 0; r < side; ++r) {
+        for (int32_t c = 0; c < side; ++c) {
+            if (at(c, r) == 0) {
+                grid.Insert_Cell(kObstacle, c, r);
+            }
+        }
+    }
+}
+
+TEST(PathFind, AQueryInABigMazeStopsWithinItsLimits) {
+    TCollision_Grid grid;
+    ASSERT_NO_FATAL_FAILURE(Draw_Maze(grid, 255, 7));
+    TPath_Finder finder;
+    const TMap_Point ship{7.5, 7.5};        // room (1,1)
+    const TMap_Point goal{1267.5, 1267.5};  // room (253,253)
+    const TMap_Point got = finder.Next_Waypoint(grid, kShip, 0, goal, goal, ship);
+    EXPECT_EQ(finder.Expansions(), TPath_Finder::kMax_Expansions);
+    EXPECT_LE(finder.Corridor_Steps(), TPath_Finder::kMax_Corridor_Steps);
+    ASSERT_FALSE(finder.Path().empty());
+    EXPECT_LE(finder.Path().size(), TPath_Finder::kMax_Path_Cells);
+    // The waypoint is on the path found, at the ship's offset in its cell.
+    const TGrid_Cell cell{static_cast<int32_t>(got.x / 5), static_cast<int32_t>(got.y / 5)};
+    EXPECT_NE(std::find(finder.Path().begin(), finder.Path().end(), cell), finder.Path().end());
+    EXPECT_DOUBLE_EQ(got.x - cell.column * 5, 2.5);
+    EXPECT_DOUBLE_EQ(got.y - cell.row * 5, 2.5);
+    // Asked again the same question, the same answer.
+    const TMap_Point again = finder.Next_Waypoint(grid, kShip, 0, goal, goal, ship);
+    EXPECT_DOUBLE_EQ(again.x, got.x);
+    EXPECT_DOUBLE_EQ(again.y, got.y);
+}
+
+TEST(PathFind, AFreeCorridorLongerThan200StepsCountsAsClear) {
+    // Along row 0 of a 300-column map, an obstacle at column 250 lies beyond the 200 steps followed.
+    TCollision_Grid grid;
+    ASSERT_TRUE(grid.Setup(299 * 5, 5));
+    grid.Insert_Cell(kObstacle, 250, 0);
+    TPath_Finder finder;
+    EXPECT_TRUE(finder.Corridor_Clear(grid, {0, 0}, {290, 0}, kShip, 0));
+    EXPECT_EQ(finder.Corridor_Steps(), 200);
+    EXPECT_EQ(grid.Search_Mark(200, 0), TPath_Finder::kMark_Corridor);
+    EXPECT_EQ(grid.Search_Mark(201, 0), 0);
+    grid.Insert_Cell(kObstacle, 200, 0);
+    EXPECT_FALSE(finder.Corridor_Clear(grid, {0, 0}, {290, 0}, kShip, 0));
+}
+
+// --- Through the object list ---
+
+TEST(PathFind, TheObjectListSteersAShipAroundAPlanet) {
+    TSpace_Object_List list;
+    ASSERT_TRUE(list.Setup_Map(100, 100));
+    TTest_Object* ship = Add_Object(list, kKind_Ship, 22.5f, 52.5f, 0);  // cell (4,10), own cells 3 ... 5
+    Add_Object(list, kKind_Planet, 52.5f, 52.5f, 2);                     // cells 9 ... 11
+    list.Rebuild_Grid();
+    const TMap_Point destination{82.5, 52.5};
+    const TMap_Point got =
+        list.Next_Waypoint(ship->Get_Id(), 0, destination, destination, TMap_Point{22.5, 52.5});
+    ASSERT_FALSE(got.x == destination.x && got.y == destination.y) << "the planet is in the way";
+    const int32_t column = static_cast<int32_t>(got.x / 5);
+    const int32_t row = static_cast<int32_t>(got.y / 5);
+    EXPECT_FALSE(list.Cell_Blocked(column, row, 0, ship->Get_Id()));
+    EXPECT_GE(std::max(std::abs(column - 4), std::abs(row - 10)), 2);
+    EXPECT_DOUBLE_EQ(got.x - column * 5, 2.5);
+    EXPECT_DOUBLE_EQ(got.y - row * 5, 2.5);
+    EXPECT_EQ(list.Grid().Search_Mark(column, row), TPath_Finder::kMark_Path);
+}
+
+TEST(PathFind, TheObjectListLetsAFighterThroughItsCarrier) {
+    TSpace_Object_List list;
+    ASSERT_TRUE(list.Setup_Map(100, 100));
+    TTest_Object* fighter = Add_Object(list, kKind_Ship, 22.5f, 52.5f, 0);
+    TTest_Object* carrier = Add_Object(list, kKind_Ship, 52.5f, 52.5f, 3);
+    list.Rebuild_Grid();
+    const TMap_Point destination{82.5, 52.5};
+    const TMap_Point got = list.Next_Waypoint(fighter->Get_Id(), carrier->Get_Id(), destination, destination,
+                                              TMap_Point{22.5, 52.5});
+    EXPECT_DOUBLE_EQ(got.x, 82.5);
+    EXPECT_DOUBLE_EQ(got.y, 52.5);
+}
+
+}  // namespace
