@@ -1,10 +1,16 @@
 #include "app/Data_Checks.h"
 
+#include "engine/device/WDX.h"
 #include "foundation/DebugSettings.h"
 #include "foundation/HUDSettings.h"
+#include "platform/ContentPath.h"
 #include "ships/Class_Comp.h"
 #include "ships/Class_CompConfig.h"
+#include "space/Class_XFiles.h"
+#include "space/XFileObject.h"
 
+#include <filesystem>
+#include <string_view>
 #include <vector>
 
 TData_Check_Registry Game_Data_Checks() {
@@ -32,6 +38,28 @@ TData_Check_Registry Game_Data_Checks() {
         TComp_Class_List classes;
         TComp_Class_Data_File_Loader l(c.File(), classes);
         c.Check_Loader(l);
+    });
+    registry.Add("ModelClasses.txt", [](TData_Check_Context& c) {
+        TClass_XFile_List classes;
+        TClass_XFile_Data_File_Loader l(c.File(), classes);
+        c.Check_Loader(l);
+        // The models and textures the classes name: the campaign's folders first, then the
+        // program's, whose data folder holds the campaign folder (directly or in "Campaigns").
+        std::filesystem::path program = c.Folder().parent_path();
+        if (Equal_Fold_Ascii(program.filename().string(), "Campaigns")) {
+            program = program.parent_path();
+        }
+        auto sub = [](const std::filesystem::path& root, std::string_view name) {
+            return Resolve_Content_Name(root, name).value_or(root / name);
+        };
+        TWDX_Config folders;
+        folders.model_folder_alternate = sub(c.Folder(), "xfiles");
+        folders.model_folder = sub(program, "xfiles");
+        const TTexture_Resolver resolve =
+            Folder_Texture_Resolver({sub(c.Folder(), "Images"), sub(program, "Images")});
+        Check_Model_Class_Files(classes, folders, resolve, [&](const std::string& problem) {
+            c.Add(TData_Check_Message::Kind::Warning, 0, problem);
+        });
     });
     return registry;
 }
