@@ -11,6 +11,7 @@
 #include "platform/Random.h"
 #include "platform/SettingsStore.h"
 #include "platform/UserDirs.h"
+#include "ui/Display_Fonts.h"
 
 #include <clocale>
 #include <cmath>
@@ -58,6 +59,7 @@ int Run_Game(const TCommand_Line& options, TStart_Of_Run& run) {
         chosen.full_screen = options.fullscreen;
         frame.Device().Configure(chosen);
     }
+    frame.Set_Font_Folders(Interface_Font_Folders(run.path_settings));
     frame.Set_Screenshot_Key(Screenshot_Key(run.machine_options),
                              run.path_settings.User_Data_Folder() / "Screenshots");
 
@@ -71,10 +73,11 @@ int Run_Game(const TCommand_Line& options, TStart_Of_Run& run) {
             return now;
         });
     }
-    frame.Set_Screen_Factory([&context](TFrm_Main& f) -> std::unique_ptr<IGameScreen> {
+    const std::filesystem::path data_folder = run.path_settings.Program_Data_Folder();
+    frame.Set_Screen_Factory([&context, data_folder](TFrm_Main& f) -> std::unique_ptr<IGameScreen> {
         auto screen = std::make_unique<TDC_Main>(f, context);
         std::string error;
-        if (!Load_Test_Scene(f, *screen, nullptr, &error)) {
+        if (!Load_Test_Scene(f, *screen, data_folder, nullptr, &error)) {
             std::cerr << "orvane: " << error << '\n';
         }
         return screen;

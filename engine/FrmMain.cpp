@@ -7,6 +7,7 @@
 #include "platform/FileSystem.h"
 #include "space/SpaceObject.h"
 #include "space/SpaceObjectList.h"
+#include "ui/Display_Fonts.h"
 
 #include <algorithm>
 #include <chrono>
@@ -158,7 +159,7 @@ void TFrm_Main::After_Start() {
             list->Set_Device(device_.get());
         }
     }
-    Register_Interface_Fonts();
+    Load_Interface_Fonts();
 
     Log("App_OneTimeSceneInit");
     device_->Set_Transform(TTransform_Kind::World, TDX_Matrix{});
@@ -221,31 +222,32 @@ void TFrm_Main::Init_Device_Objects() {
 }
 
 void TFrm_Main::Set_Scene_Ambient() {
-    // A grey of 5 % until a campaign gives its own level, raised by the player's brightness.
+    // The campaign's level, or a grey of 5 % without one, raised by the player's brightness.
     constexpr double kLevel_Without_Campaign = 0.05;
-    const int grey = static_cast<int>(std::lround(kLevel_Without_Campaign * 255));
+    const double level = ambient_level_ ? std::clamp(*ambient_level_, 0.0, 1.0) : kLevel_Without_Campaign;
+    const int grey = static_cast<int>(std::lround(level * 255));
     const double raise = std::isfinite(machine_.brightness_increase) ? machine_.brightness_increase : 0;
-    const int level = std::clamp(static_cast<int>(grey + raise), 0, 255);
-    const uint32_t colour = (uint32_t(level) << 16) | (uint32_t(level) << 8) | uint32_t(level);
+    const int value = std::clamp(static_cast<int>(grey + raise), 0, 255);
+    const uint32_t colour = (uint32_t(value) << 16) | (uint32_t(value) << 8) | uint32_t(value);
     device_->Set_Render_State(TRender_State::Ambient, colour);
 }
 
-void TFrm_Main::Register_Interface_Fonts() {
-    // Until the interface font table loads the game's own font files, the system's free fonts
-    // stand in at the table's numbers the frame uses.
-    struct TFallback {
-        int handle;
-        bool bold;
-        float size;
-    };
-    for (const TFallback& f : {TFallback{kFont_Large, true, 18}, TFallback{kFont_Small, false, 10},
-                               TFallback{kFont_Header, true, 22}}) {
-        if (device_->Fonts().Has_Font(f.handle)) {
-            continue;
-        }
-        const std::filesystem::path file = TWDX_Font_Table::System_Font(f.bold);
-        if (file.empty() || !device_->Fonts().Register_Font(f.handle, file, f.size)) {
-            Log("No interface font could be registered");
+void TFrm_Main::Set_Ambient_Level(std::optional<double> level) {
+    ambient_level_ = level && std::isfinite(*level) ? level : std::nullopt;
+    if (device_->Is_Active()) {
+        Set_Scene_Ambient();
+    }
+}
+
+void TFrm_Main::Load_Interface_Fonts() {
+    if (fonts_loaded_) {
+        return;
+    }
+    fonts_loaded_ = true;
+    std::vector<std::string> errors;
+    if (!Register_Interface_Fonts(device_->Fonts(), font_folders_, &errors)) {
+        for (const std::string& line : errors) {
+            Log_Line(kLog_Engine_Startup, line);
         }
     }
 }
@@ -485,7 +487,9 @@ void TFrm_Main::Close() {
         device_->Release_Surface(cursor_);
         cursor_ = 0;
     }
-    for (int handle : {kFont_Large, kFont_Small, kFont_Header}) {
-        device_->Fonts().Unregister_Font(handle);
+    if (fonts_loaded_) {
+        for (int handle = 1; handle <= kInterface_Font_Count; ++handle) {
+            device_->Fonts().Unregister_Font(handle);
+        }
     }
 }

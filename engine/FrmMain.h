@@ -10,7 +10,9 @@
 #include <filesystem>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
+#include <vector>
 
 class TGame_Context;
 class TSpace_Object;
@@ -85,11 +87,18 @@ public:
     // The millisecond clock of the game update (the monotonic tick unless set).
     void Set_Clock(TClock clock) { clock_ = std::move(clock); }
     void Set_Distances_Of(TDistances_Of distances_of) { distances_of_ = std::move(distances_of); }
+    // The viewing distances the camera uses for an object (all 0, the defaults, when none are set).
+    TView_Distances View_Distances_Of(const TSpace_Object& object) const {
+        return distances_of_ ? distances_of_(object) : TView_Distances{};
+    }
     // The machine options in force: device choice by the stored indices (video mode, driver,
     // 3D device; an index outside its list falls back to windowed, the first driver, the last 3D
     // device), far plane, brightness, anti-aliasing.
     void Apply_Machine_Options(const TMachine_Option_Values& options);
     const TMachine_Option_Values& Machine_Options() const { return machine_; }
+    // The Fonts folders the interface fonts are looked for in, first searched first (the system's
+    // fonts after them).
+    void Set_Font_Folders(std::vector<std::filesystem::path> folders) { font_folders_ = std::move(folders); }
     // The key that saves a numbered screenshot (a key number; 123 = F12) and the folder it goes to.
     void Set_Screenshot_Key(int key, std::filesystem::path folder);
 
@@ -121,6 +130,9 @@ public:
         Set_Light_Position(position.x, position.y, position.z);
     }
     const TWDirect3DLight& Light() const { return light_; }
+    // The scene's ambient light level 0 ... 1 (the campaign's ambient percentage / 100); none for the
+    // 5 % used without a campaign. Applied at once and at every device start.
+    void Set_Ambient_Level(std::optional<double> level);
     // A full-screen dialog covers the game screen when the output is exactly 1024 x 768.
     void Full_Screen_Dialog(bool opened);
     bool Screen_Covered() const { return covered_; }
@@ -150,7 +162,7 @@ private:
     void Draw_Frame_Rate();
     void Draw_Cursor();
     void Save_Key_Screenshot();
-    void Register_Interface_Fonts();
+    void Load_Interface_Fonts();
     void App_Deactivate();
     void App_Restore();
 
@@ -166,6 +178,9 @@ private:
     TDisplay_Flags flags_;
     TFrame_View_Test view_test_;
     TSurface_Id cursor_ = 0;
+    std::optional<double> ambient_level_;
+    std::vector<std::filesystem::path> font_folders_;
+    bool fonts_loaded_ = false;
 
     int screenshot_key_ = 123;
     std::filesystem::path screenshot_folder_;

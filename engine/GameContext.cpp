@@ -3,9 +3,11 @@
 #include "foundation/GameOptions.h"
 #include "ships/Class_Comp.h"
 #include "ships/Component.h"
+#include "space/Class_XFiles.h"
 #include "space/DebugSwitches.h"
 #include "space/SpaceObjectFactory.h"
 #include "space/SpaceObjectList.h"
+#include "space/TextureList.h"
 
 namespace {
 
@@ -73,6 +75,12 @@ TGame_Global_Factories Default_Game_Global_Factories() {
     TGame_Global_Factories f;
     f[size_t(TGame_Global::Game_Options)] = [](const TGlobal_Build&) {
         return Hold(std::make_unique<TGame_Options>());
+    };
+    f[size_t(TGame_Global::Texture_List)] = [](const TGlobal_Build& build) {
+        return Hold(std::make_unique<TTexture_List>(build.device));
+    };
+    f[size_t(TGame_Global::XFile_Class_List)] = [](const TGlobal_Build&) {
+        return Hold(std::make_unique<TClass_XFile_List>());
     };
     f[size_t(TGame_Global::Space_Object_List)] = [](const TGlobal_Build& build) {
         auto list = std::make_unique<TSpace_Object_List>();
@@ -171,6 +179,14 @@ TSpace_Object_List* TGame_Context::Space_Objects() const {
 
 TShip_Component_List* TGame_Context::Ship_Component_List() const {
     return Get<TShip_Component_List>(TGame_Global::Ship_Component_List);
+}
+
+TTexture_List* TGame_Context::Texture_List() const {
+    return Get<TTexture_List>(TGame_Global::Texture_List);
+}
+
+TClass_XFile_List* TGame_Context::XFile_Class_List() const {
+    return Get<TClass_XFile_List>(TGame_Global::XFile_Class_List);
 }
 
 TComp_Class_List* TGame_Context::Comp_Class_List() const {

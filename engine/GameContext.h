@@ -14,6 +14,8 @@ class TSpace_Object_List;
 class TSpace_Object_Factory;
 class TShip_Component_List;
 class TComp_Class_List;
+class TTexture_List;
+class TClass_XFile_List;
 struct DebugSwitches;
 
 // The process-wide game objects, in the order they are created. The last three are not created
@@ -81,9 +83,9 @@ struct TGlobal_Build {
 using TGame_Global_Factory = std::function<std::unique_ptr<TGame_Global_Object>(const TGlobal_Build&)>;
 using TGame_Global_Factories = std::array<TGame_Global_Factory, kGame_Global_Count>;
 
-// The factories of the globals that exist so far: the game options, the space object list (with
-// the space object factory), the ship component registry and the component class list. The others
-// stay empty until their units add a factory here.
+// The factories of the globals that exist so far: the game options, the texture list, the space
+// object list (with the space object factory), the ship component registry, the component class
+// list and the model class list. The others stay empty until their units add a factory here.
 TGame_Global_Factories Default_Game_Global_Factories();
 
 // Everything the game keeps for the whole process: the globals in their slots, the sound
@@ -122,6 +124,8 @@ public:
     TSpace_Object_List* Space_Objects() const;
     TShip_Component_List* Ship_Component_List() const;
     TComp_Class_List* Comp_Class_List() const;
+    TTexture_List* Texture_List() const;
+    TClass_XFile_List* XFile_Class_List() const;
 
     // The sound service: valid for the context's whole life, silent after shutdown.
     TSound_Service& Sound() { return sound_; }

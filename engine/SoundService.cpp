@@ -14,9 +14,9 @@ void TSound_Service::Shutdown() {
     backend->Shutdown();
 }
 
-void TSound_Service::Play_Interface_Sound(const std::string& name) {
+void TSound_Service::Play_Interface_Sound(std::string_view name) {
     if (backend_ != nullptr) {
-        backend_->Play_Interface_Sound(name);
+        backend_->Play_Interface_Sound(std::string(name));
     }
 }
 

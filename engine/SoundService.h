@@ -1,5 +1,6 @@
 #pragma once
 #include "foundation/MatrixFunctions.h"
+#include "ui/UI_Sound.h"
 
 #include <cstdint>
 #include <memory>
@@ -45,8 +46,8 @@ public:
 
 // The game's one way to the sound system. It outlives every object that may play a sound, and
 // once shut down every call does nothing, so a window closed during teardown cannot reach a sound
-// device that is gone.
-class TSound_Service {
+// device that is gone. The interface's controls play their sounds through it.
+class TSound_Service final : public IUI_Sound {
 public:
     // Starts the service on a backend (replacing and shutting down any earlier one).
     void Start(std::unique_ptr<ISound_Backend> backend);
@@ -54,7 +55,7 @@ public:
     void Shutdown();
     bool Running() const { return backend_ != nullptr; }
 
-    void Play_Interface_Sound(const std::string& name);
+    void Play_Interface_Sound(std::string_view name) override;
     void Set_Listener(const TVector& position, const TVector& back, const TVector& up);
     void Music_Step(int64_t elapsed_ms);
     // The backend while running (tests look into their null backend); nullptr after shutdown.

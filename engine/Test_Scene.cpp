@@ -5,13 +5,20 @@
 #include "engine/GameContext.h"
 #include "engine/device/WDX.h"
 #include "foundation/GameOptions.h"
+#include "platform/ContentPath.h"
 #include "platform/Random.h"
+#include "space/Class_XFiles.h"
 #include "space/SpaceObjectList.h"
+#include "space/TextureList.h"
+#include "space/XFileObject.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <filesystem>
 #include <memory>
 #include <numbers>
+#include <optional>
 #include <vector>
 
 namespace {
@@ -158,15 +165,33 @@ TWDX_Material Material(TSurface_Id texture, uint32_t specular, float power, uint
     return m;
 }
 
-// A body drawn from a generated model: it turns about its own axis and is drawn lit in the
-// model state.
-class TScene_Body : public TSpace_Object {
+// A circle flown at a steady speed: at angle a the position is centre + radius (cos a, sin a) and
+// the heading a points along the circle, (-sin a, cos a).
+struct TOrbit {
+    bool active = false;
+    TVector centre{};
+    float radius = 1, angle = 0, speed = 0;  // speed in units per 20 ms step
+
+    TVector Position() const {
+        return TVector{centre.x + radius * std::cos(angle), centre.y + radius * std::sin(angle), centre.z};
+    }
+    void Step(const TSpace_Object& object) {
+        angle = std::fmod(angle + static_cast<float>(object.TimeScale(speed / radius)), 2 * kPi);
+    }
+};
+
+// A body drawn from a generated model: it turns about its own axis, may fly an orbit, and is drawn
+// lit in the model state.
+class TScene_Body final : public TSpace_Object {
 public:
     TScene_Body(uint8_t kind, TSpace_Object_Type type, std::shared_ptr<TScene_Textures> textures)
         : kind_(kind), type_(type), textures_(std::move(textures)) {}
 
     uint8_t Get_Kind() const override { return kind_; }
     TSpace_Object_Type Get_Type() const override { return type_; }
+    float Get_Heading() const override { return orbit_.active ? orbit_.angle : 0; }
+    float Get_Speed() const override { return orbit_.speed; }
+    uint16_t Get_Target_Id() const override { return target_; }
 
     void Add_Mesh(std::shared_ptr<const TWDX_Mesh_Geometry> geometry, const TWDX_Material& material,
                   const TDX_Matrix& placement = TDX_Matrix{}) {
@@ -182,12 +207,18 @@ public:
         spin_rate_ = radians_per_step;
         tilt_ = tilt;
     }
+    void Set_Orbit(const TOrbit& orbit) { orbit_ = orbit; }
+    void Set_Target(uint16_t id) { target_ = id; }
 
     void Update(int32_t elapsed_ms) override {
         TSpace_Object::Update(elapsed_ms);
         if (Step_Due()) {
             spin_ = std::fmod(spin_ + static_cast<float>(TimeScale(spin_rate_)), 2 * kPi);
-            Step();
+            if (orbit_.active) {
+                orbit_.Step(*this);
+                const TVector p = orbit_.Position();
+                Set_Position(p.x, p.y, p.z);
+            }
             Reset_Step();
         }
     }
@@ -200,22 +231,11 @@ public:
                                  wdx::Matrix_Translation(p.x, p.y, p.z));
     }
     void Draw() override {
-        TWDirectX* device = Device();
-        if (device == nullptr) {
-            return;
+        if (Device() != nullptr) {
+            Set_Default_Model_State(*Device());
+            Device()->Render_Model(model_);
         }
-        device->Set_Render_State(TRender_State::Lighting, 1);
-        device->Set_Render_State(TRender_State::Z_Write, 1);
-        device->Set_Render_State(TRender_State::Alpha_Blend, 0);
-        device->Set_Render_State(TRender_State::Alpha_Test, 0);
-        device->Set_Render_State(TRender_State::Specular, 1);
-        device->Render_Model(model_);
-        device->Set_Render_State(TRender_State::Specular, 0);
     }
-
-protected:
-    // One 20 ms step of the object's own motion.
-    virtual void Step() {}
 
 private:
     uint8_t kind_;
@@ -223,36 +243,73 @@ private:
     std::shared_ptr<TScene_Textures> textures_;
     TWDirect3DxFile model_;
     float spin_rate_ = 0, spin_ = 0, tilt_ = 0;
+    TOrbit orbit_;
+    uint16_t target_ = 0;
 };
 
-// The player's ship: flies a circle at a steady speed, aiming at the planet.
-class TScene_Ship final : public TScene_Body {
+// A body drawn from a model class of the campaign: a ship, the station, an asteroid. It turns by
+// its class's continual rotation and may fly an orbit.
+class TScene_Model final : public TXFile_Object {
 public:
-    TScene_Ship(std::shared_ptr<TScene_Textures> textures, TVector centre, float orbit, float angle,
-                float speed)
-        : TScene_Body(kKind_Ship, TSpace_Object_Type::Ship, std::move(textures)), centre_(centre),
-          orbit_(orbit), angle_(angle), speed_(speed) {
-        Place();
-    }
-    float Get_Heading() const override { return angle_; }
-    float Get_Speed() const override { return speed_; }
-    uint16_t Get_Target_Id() const override { return target_; }
-    void Set_Target(uint16_t id) { target_ = id; }
+    TScene_Model(uint8_t kind, TSpace_Object_Type type) : kind_(kind), type_(type) {}
 
-protected:
-    void Step() override {
-        angle_ = std::fmod(angle_ + static_cast<float>(TimeScale(speed_ / orbit_)), 2 * kPi);
-        Place();
+    uint8_t Get_Kind() const override { return kind_; }
+    TSpace_Object_Type Get_Type() const override { return type_; }
+    float Get_Heading() const override { return orbit_.active ? orbit_.angle : heading_; }
+    float Get_Speed() const override { return orbit_.speed; }
+    uint16_t Get_Target_Id() const override { return target_; }
+    void Set_Orbit(const TOrbit& orbit) { orbit_ = orbit; }
+    void Set_Target(uint16_t id) { target_ = id; }
+    void Set_Heading(float heading) { heading_ = heading; }
+
+    void Update(int32_t elapsed_ms) override {
+        TSpace_Object::Update(elapsed_ms);
+        if (Step_Due()) {
+            Set_Spin_Angle(std::fmod(Spin_Angle() + TimeScale(Rotation_Speed()), 2 * std::numbers::pi));
+            if (orbit_.active) {
+                orbit_.Step(*this);
+                const TVector p = orbit_.Position();
+                Set_Position(p.x, p.y, p.z);
+            }
+            Reset_Step();
+        }
     }
 
 private:
-    // On the circle at angle a the ship's heading a points along the circle, (-sin a, cos a).
-    void Place() {
-        Set_Position(centre_.x + orbit_ * std::cos(angle_), centre_.y + orbit_ * std::sin(angle_), centre_.z);
-    }
-    TVector centre_;
-    float orbit_, angle_, speed_;
+    uint8_t kind_;
+    TSpace_Object_Type type_;
+    TOrbit orbit_;
+    float heading_ = 0;
     uint16_t target_ = 0;
+};
+
+// The default campaign's model classes, when the content is there.
+struct TScene_Content {
+    const TClass_XFile_List* classes = nullptr;
+    TTexture_List* textures = nullptr;
+    TTexture_Resolver resolve;
+
+    // An object of the named class, loaded and textured; nullptr when the class or its model is
+    // missing (the scene then makes the body from a generated shape).
+    std::unique_ptr<TScene_Model> Make(const std::string& class_name, uint8_t kind, TSpace_Object_Type type,
+                                       TWDirectX& device) const {
+        const TClass_XFile* c = classes != nullptr ? classes->Find_Class(class_name) : nullptr;
+        if (c == nullptr || textures == nullptr) {
+            return nullptr;
+        }
+        auto object = std::make_unique<TScene_Model>(kind, type);
+        object->Set_Device(&device);
+        Apply_Class(*object, *c);
+        object->Set_Class_Name(c->name);
+        object->Set_Name(c->name);
+        object->Load_Visual(c->model_file, c->override_texture, true, c->transparent_texture);
+        if (!object->Has_Model()) {
+            return nullptr;
+        }
+        Bind_Model_Textures(*object, *textures, resolve);
+        object->Set_Radius(c->base_model_radius);
+        return object;
+    }
 };
 
 // A glow that blends with what lies behind it, so it is drawn depth sorted: around a body, or at
@@ -277,6 +334,17 @@ public:
         const TSpace_Object* ship = List()->Find(follow_id_);
         if (ship == nullptr) {
             List()->Kill(Get_Id());
+            return;
+        }
+        // At the first engine of a ship built from a model, else behind its centre.
+        if (const auto* model = dynamic_cast<const TXFile_Object*>(ship);
+            model != nullptr && model->Engine_Point_Count() > 0) {
+            TVector engine{}, offset{};
+            uint32_t colour = 0;
+            double radius = 0;
+            model->Get_Engine_Point(1, engine, offset, colour, radius);
+            const TVector p = model->To_World(Vector_Add(engine, offset));
+            Set_Position(p.x, p.y, p.z);
             return;
         }
         const float h = ship->Get_Heading();
@@ -351,9 +419,29 @@ std::vector<TLit_Vertex> Star_Points() {
     return points;
 }
 
+// The default campaign's folder in the data folder ("Campaigns" or directly in it), if present.
+std::optional<std::filesystem::path> Default_Campaign(const std::filesystem::path& data_folder) {
+    if (data_folder.empty()) {
+        return std::nullopt;
+    }
+    for (const char* name : {"Campaigns\\lantern_concord", "lantern_concord"}) {
+        std::optional<std::filesystem::path> folder = Resolve_Content_Name(data_folder, name);
+        std::error_code ec;
+        if (folder && std::filesystem::is_regular_file(*folder / "ModelClasses.txt", ec)) {
+            return folder;
+        }
+    }
+    return std::nullopt;
+}
+
+std::filesystem::path Sub_Folder(const std::filesystem::path& root, std::string_view name) {
+    return Resolve_Content_Name(root, name).value_or(root / name);
+}
+
 }  // namespace
 
-bool Load_Test_Scene(TFrm_Main& frame, TDC_Main& screen, TTest_Scene_Info* info, std::string* error) {
+bool Load_Test_Scene(TFrm_Main& frame, TDC_Main& screen, const std::filesystem::path& data_folder,
+                     TTest_Scene_Info* info, std::string* error) {
     TGame_Context& context = frame.Context();
     TSpace_Object_List* list = context.Space_Objects();
     auto fail = [&](const std::string& reason) {
@@ -378,6 +466,24 @@ bool Load_Test_Scene(TFrm_Main& frame, TDC_Main& screen, TTest_Scene_Info* info,
         return fail("the test scene's pictures could not be made");
     }
 
+    // The ships, the station and the asteroids come from the default campaign's model classes when
+    // the content is there; anything missing is made from a generated shape instead.
+    TScene_Content content;
+    if (std::optional<std::filesystem::path> campaign = Default_Campaign(data_folder);
+        campaign && context.XFile_Class_List() != nullptr && context.Texture_List() != nullptr) {
+        TWDX_Config config = device.Config();
+        config.model_folder_alternate = Sub_Folder(*campaign, "xfiles");
+        config.model_folder = Sub_Folder(data_folder, "xfiles");
+        config.image_folder_alternate = Sub_Folder(*campaign, "Images");
+        config.image_folder = Sub_Folder(data_folder, "Images");
+        device.Configure(config);
+        if (Load_Model_Classes(*context.XFile_Class_List(), *campaign / "ModelClasses.txt")) {
+            content.classes = context.XFile_Class_List();
+            content.textures = context.Texture_List();
+            content.resolve = Folder_Texture_Resolver({config.image_folder_alternate, config.image_folder});
+        }
+    }
+
     list->Clear();
     list->Setup_Map(kMap_Size, kMap_Size);  // the light goes over the map's centre, where the star is
     list->Set_Map_Name("Test Scene");
@@ -396,56 +502,104 @@ bool Load_Test_Scene(TFrm_Main& frame, TDC_Main& screen, TTest_Scene_Info* info,
     planet->Set_Spin(0.004f, 0.5f);
     planet->Set_Radius(30);
     planet->Set_Name("Verrin");
-    TScene_Body* planet_ptr =
+    TSpace_Object* planet_ptr =
         Add(*list, device, std::move(planet), TVector{centre.x + 40, centre.y + 190, 0});
 
-    auto station = std::make_unique<TScene_Body>(kKind_Planet, TSpace_Object_Type::Base, textures);
-    station->Add_Mesh(Make_Box_Geometry(6, 6, 6), Material(textures->station, 0xFF808080, 12));
-    station->Add_Mesh(Make_Box_Geometry(18, 1.5f, 1.5f), Material(textures->station, 0xFF808080, 12));
-    station->Add_Mesh(Make_Box_Geometry(1.5f, 18, 1.5f), Material(textures->station, 0xFF808080, 12));
-    station->Set_Spin(0.01f, 0.3f);
-    station->Set_Radius(19);
-    station->Set_Name("Lantern Station");
-    Add(*list, device, std::move(station), TVector{centre.x - 95, centre.y + 120, 0});
+    const TVector station_at{centre.x - 120, centre.y + 150, 0};
+    if (auto station = content.Make("Lantern Station", kKind_Planet, TSpace_Object_Type::Base, device)) {
+        station->Set_Name("Lantern Station");
+        Add(*list, device, std::move(station), station_at);
+    } else {
+        auto box = std::make_unique<TScene_Body>(kKind_Planet, TSpace_Object_Type::Base, textures);
+        box->Add_Mesh(Make_Box_Geometry(6, 6, 6), Material(textures->station, 0xFF808080, 12));
+        box->Add_Mesh(Make_Box_Geometry(18, 1.5f, 1.5f), Material(textures->station, 0xFF808080, 12));
+        box->Add_Mesh(Make_Box_Geometry(1.5f, 18, 1.5f), Material(textures->station, 0xFF808080, 12));
+        box->Set_Spin(0.01f, 0.3f);
+        box->Set_Radius(19);
+        box->Set_Name("Lantern Station");
+        Add(*list, device, std::move(box), station_at);
+    }
 
+    static const char* const kRocks[] = {"Asteroid Lump", "Asteroid Shard", "Asteroid Boulder"};
     for (int i = 0; i < 7; ++i) {
+        const float a = 0.9f + 0.23f * float(i);
+        const TVector at{centre.x + 150 * std::cos(a) + 9 * float(i % 2), centre.y + 150 * std::sin(a), 0};
+        if (auto rock = content.Make(kRocks[i % 3], kKind_Asteroid, TSpace_Object_Type::Asteroid, device)) {
+            rock->Set_Heading(1.3f * float(i));
+            Add(*list, device, std::move(rock), at);
+            continue;
+        }
         auto rock = std::make_unique<TScene_Body>(kKind_Asteroid, TSpace_Object_Type::Asteroid, textures);
         const float size = 3.0f + float(i % 3) * 2.0f;
         rock->Add_Mesh(Make_Sphere_Geometry(size, 7, 5), Material(textures->rock, 0, 0),
                        wdx::Matrix_Scaling(1.0f, 0.7f + 0.1f * float(i % 4), 0.8f));
         rock->Set_Spin(0.02f + 0.01f * float(i), 0.3f * float(i));
         rock->Set_Radius(size);
-        const float a = 0.9f + 0.23f * float(i);
-        Add(*list, device, std::move(rock),
-            TVector{centre.x + 150 * std::cos(a) + 9 * float(i % 2), centre.y + 150 * std::sin(a), 0});
+        Add(*list, device, std::move(rock), at);
     }
 
-    // The ship turns slowly left on a wide circle that starts with the star ahead and to the right.
-    auto ship = std::make_unique<TScene_Ship>(textures, TVector{centre.x - 280, centre.y - 140, 0}, 250.0f,
-                                              0.0f, 0.5f);
-    ship->Add_Mesh(Make_Hull_Geometry(16, 8, 3), Material(textures->hull, 0xFFFFFFFF, 20));
-    ship->Set_Radius(8);
+    // The ships turn slowly left on wide circles that start with the star ahead and to the right;
+    // an escort flies a little ahead on the inside.
+    TOrbit orbit;
+    orbit.active = true;
+    orbit.centre = TVector{centre.x - 280, centre.y - 140, 0};
+    orbit.radius = 250;
+    orbit.speed = 0.5f;
+    TOrbit escort_orbit = orbit;
+    escort_orbit.radius = 232;
+    escort_orbit.angle = 0.09f;
+
+    auto make_ship = [&](const char* class_name, const TOrbit& path,
+                         float hull_length) -> std::unique_ptr<TSpace_Object> {
+        if (auto ship = content.Make(class_name, kKind_Ship, TSpace_Object_Type::Ship, device)) {
+            ship->Set_Orbit(path);
+            if (planet_ptr != nullptr) {
+                ship->Set_Target(planet_ptr->Get_Id());
+            }
+            return ship;
+        }
+        auto hull = std::make_unique<TScene_Body>(kKind_Ship, TSpace_Object_Type::Ship, textures);
+        hull->Add_Mesh(Make_Hull_Geometry(hull_length, hull_length / 2, hull_length / 5),
+                       Material(textures->hull, 0xFFFFFFFF, 20));
+        hull->Set_Radius(hull_length / 2);
+        hull->Set_Orbit(path);
+        if (planet_ptr != nullptr) {
+            hull->Set_Target(planet_ptr->Get_Id());
+        }
+        return hull;
+    };
+    std::unique_ptr<TSpace_Object> escort = make_ship("Kestrel Interceptor", escort_orbit, 8);
+    escort->Set_Name("Escort");
+    TSpace_Object* escort_ptr = Add(*list, device, std::move(escort), escort_orbit.Position());
+    std::unique_ptr<TSpace_Object> ship = make_ship("Kite Patrol Cutter", orbit, 16);
     ship->Set_Name("Player Ship");
-    if (planet_ptr != nullptr) {
-        ship->Set_Target(planet_ptr->Get_Id());
-    }
-    const TVector ship_at = ship->Position();
-    TScene_Ship* ship_ptr = Add(*list, device, std::move(ship), ship_at);
+    TSpace_Object* ship_ptr = Add(*list, device, std::move(ship), orbit.Position());
     if (ship_ptr == nullptr) {
         return fail("the test scene's ship could not be added");
     }
-    Add(*list, device, std::make_unique<TScene_Glow>(textures, 4.0f, 0xFF60C0FF, ship_ptr->Get_Id(), 8.5f),
-        TVector{});
+    for (const TSpace_Object* s : {escort_ptr, ship_ptr}) {
+        if (s != nullptr) {
+            Add(*list, device,
+                std::make_unique<TScene_Glow>(textures, static_cast<float>(s->Get_Radius()) * 0.3f,
+                                              0xFF60C0FF, s->Get_Id(),
+                                              static_cast<float>(s->Get_Radius()) * 1.05f),
+                s->Position());
+        }
+    }
 
+    // The ambient light a campaign would give its systems, so the sides away from the star show.
+    frame.Set_Ambient_Level(0.3);
     context.Set_Player_Ship_Id(ship_ptr->Get_Id());
     TCamera_State& camera = frame.Camera();
     camera.followed_id = ship_ptr->Get_Id();
     camera.follow = true;
     camera.view_mode = kView_Above_And_Behind_Ship;
+    // Until ship classes give their own viewing distances, they follow from the ship's size.
     frame.Set_Distances_Of([](const TSpace_Object& object) {
-        return object.Get_Kind() == kKind_Ship ? TView_Distances{30, 200, 62, 38} : TView_Distances{};
+        const double r = std::clamp(object.Get_Radius(), 1.0, 100.0);
+        auto d = [r](double f) { return static_cast<uint16_t>(std::lround(r * f)); };
+        return TView_Distances{d(3.5), d(22), d(7.5), d(4.6)};
     });
-
     auto stars = std::make_shared<std::vector<TLit_Vertex>>(Star_Points());
     screen.draw_backdrop = [stars](TWDirectX& d) {
         d.Set_Render_State(TRender_State::Lighting, 0);

@@ -3,11 +3,14 @@
 #include "engine/DC_Main.h"
 #include "engine/Test_Scene.h"
 #include "foundation/GameOptions.h"
+#include "space/Class_XFiles.h"
+#include "space/TextureList.h"
 
 #include "../foundation/TestFolder.h"
 
 #include <algorithm>
 #include <gtest/gtest.h>
+#include <optional>
 
 namespace {
 
@@ -173,6 +176,36 @@ TEST(Frame, StartSetsTheDocumentedDeviceState) {
     EXPECT_EQ(d.Light().attenuation0, 1.0f);
 }
 
+struct AmbientCase {
+    const char* name;
+    std::optional<double> level;
+    double brightness;
+    uint32_t want;
+};
+
+const AmbientCase kAmbients[] = {
+    {"no campaign: 5 % of 255 is 12.75, rounded to 13", std::nullopt, 0, 0x0D0D0D},
+    {"a campaign's 30 %: 76.5 rounds to 77", 0.3, 0, 0x4D4D4D},
+    {"brightness raises each component", std::nullopt, 40, 0x353535},
+    {"and is kept within 255", 0.9, 200, 0xFFFFFF},
+    {"a darkening brightness stops at 0", 0.3, -100, 0x000000},
+    {"a level above 1 counts as 1", 7.0, 0, 0xFFFFFF},
+};
+
+class SceneAmbient : public ::testing::TestWithParam<AmbientCase> {};
+
+TEST_P(SceneAmbient, IsTheLevelAsAGreyRaisedByTheBrightness) {
+    const AmbientCase& c = GetParam();
+    TLogged_Frame f;
+    TMachine_Option_Values options;
+    options.brightness_increase = c.brightness;
+    f.frame->Apply_Machine_Options(options);
+    f.frame->Set_Ambient_Level(c.level);
+    ASSERT_TRUE(f.frame->Start());
+    EXPECT_EQ(f.device->Get_Render_State(TRender_State::Ambient), c.want) << c.name;
+}
+INSTANTIATE_TEST_SUITE_P(Frame, SceneAmbient, ::testing::ValuesIn(kAmbients));
+
 TEST(Frame, AMapSetUpMovesTheSceneLightToItsCentre) {
     TLogged_Frame f;
     ASSERT_TRUE(f.frame->Start());
@@ -314,17 +347,19 @@ INSTANTIATE_TEST_SUITE_P(Startup, StartupLoop, ::testing::ValuesIn(kStartup));
 
 // --- The game screen with the test scene ----------------------------------------------------------
 
+// The test scene on the null device, with the shipped content (models) or without (generated shapes).
 struct TScene_Frame : TNull_Frame {
     TDC_Main* screen = nullptr;
     TTest_Scene_Info info;
     std::string error;
     bool loaded = false;
 
-    TScene_Frame() {
-        frame->Set_Screen_Factory([this](TFrm_Main& f) {
+    explicit TScene_Frame(bool with_content = true) {
+        const std::filesystem::path data = with_content ? std::filesystem::path(ORVANE_SOURCE_DATA_DIR) : "";
+        frame->Set_Screen_Factory([this, data](TFrm_Main& f) {
             auto s = std::make_unique<TDC_Main>(f, context);
             screen = s.get();
-            loaded = Load_Test_Scene(f, *s, &info, &error);
+            loaded = Load_Test_Scene(f, *s, data, &info, &error);
             return s;
         });
     }
@@ -336,8 +371,10 @@ struct TScene_Frame : TNull_Frame {
     }
 };
 
-TEST(TestScene, PutsLitTexturedObjectsInTheListAndTheCameraOnTheShip) {
-    TScene_Frame f;
+class TestScene : public ::testing::TestWithParam<bool> {};
+
+TEST_P(TestScene, PutsLitTexturedObjectsInTheListAndTheCameraOnTheShip) {
+    TScene_Frame f(GetParam());
     ASSERT_TRUE(f.frame->Start());
     ASSERT_TRUE(f.loaded) << f.error;
     TSpace_Object_List* list = f.context.Space_Objects();
@@ -351,16 +388,21 @@ TEST(TestScene, PutsLitTexturedObjectsInTheListAndTheCameraOnTheShip) {
 
     f.Frames(3);
     const TWDX_Stats& stats = f.device->Last_Frame_Stats();
-    EXPECT_GE(stats.models, 4u);  // star, planet, station, ship at least
+    EXPECT_GE(stats.models, 6u);  // star, planet, station, two ships, an asteroid at least
     EXPECT_GE(stats.texts, 2u);   // the welcome message and the scene's line
+    // Every model drawn has its textures bound.
+    if (GetParam()) {
+        EXPECT_GT(f.context.Texture_List()->Count(), 0);
+        EXPECT_GT(f.context.XFile_Class_List()->Count(), 0);
+    }
     // The camera sits above and behind the ship, looking at it.
     const TVector ship = list->Find(f.info.ship_id)->Position();
     EXPECT_EQ(f.frame->Camera().look_at, ship);
     EXPECT_LT(f.frame->Camera().eye.z, 0.0f);
 }
 
-TEST(TestScene, TheShipFliesOnlyWhileTheGameIsNotPaused) {
-    TScene_Frame f;
+TEST_P(TestScene, TheShipFliesOnlyWhileTheGameIsNotPaused) {
+    TScene_Frame f(GetParam());
     ASSERT_TRUE(f.frame->Start());
     ASSERT_TRUE(f.loaded) << f.error;
     const TSpace_Object* ship = f.context.Space_Objects()->Find(f.info.ship_id);
@@ -382,22 +424,24 @@ TEST(TestScene, TheShipFliesOnlyWhileTheGameIsNotPaused) {
     EXPECT_EQ(f.device->Frame_Count(), frames + 5);
 }
 
-TEST(TestScene, ViewKeysChangeTheViewAndEscapeAsksToClose) {
-    TScene_Frame f;
+TEST_P(TestScene, ViewKeysChangeTheViewAndEscapeAsksToClose) {
+    TScene_Frame f(GetParam());
     ASSERT_TRUE(f.frame->Start());
     ASSERT_TRUE(f.loaded) << f.error;
     f.device->Push_Event(Event(TWindow_Event::Key_Down, 117));  // F6: high above the ship
     f.frame->Idle();
     EXPECT_EQ(f.frame->Camera().view_mode, kView_High_Above_Ship);
-    const TVector ship = f.context.Space_Objects()->Find(f.info.ship_id)->Position();
-    EXPECT_EQ(f.frame->Camera().eye, (TVector{ship.x, ship.y, -200}));
+    const TSpace_Object* ship = f.context.Space_Objects()->Find(f.info.ship_id);
+    const uint16_t overhead = f.frame->View_Distances_Of(*ship).overhead;
+    EXPECT_GT(overhead, 0);
+    EXPECT_EQ(f.frame->Camera().eye, (TVector{ship->Position().x, ship->Position().y, -float(overhead)}));
     f.device->Push_Event(Event(TWindow_Event::Key_Down, 27));
     f.frame->Idle();
     EXPECT_TRUE(f.frame->Close_Requested());
 }
 
-TEST(TestScene, ClosingFreesEverySceneObjectAndItsPictures) {
-    TScene_Frame f;
+TEST_P(TestScene, ClosingFreesEverySceneObjectAndItsPictures) {
+    TScene_Frame f(GetParam());
     ASSERT_TRUE(f.frame->Start());
     ASSERT_TRUE(f.loaded) << f.error;
     f.Frames(2);
@@ -406,8 +450,8 @@ TEST(TestScene, ClosingFreesEverySceneObjectAndItsPictures) {
     EXPECT_EQ(f.device->Surface_Count(), 0u);
 }
 
-TEST(TestScene, APlayerShipThatIsGoneOpensTheDeathWindowOnce) {
-    TScene_Frame f;
+TEST_P(TestScene, APlayerShipThatIsGoneOpensTheDeathWindowOnce) {
+    TScene_Frame f(GetParam());
     ASSERT_TRUE(f.frame->Start());
     ASSERT_TRUE(f.loaded) << f.error;
     f.Frames(1);
@@ -417,5 +461,10 @@ TEST(TestScene, APlayerShipThatIsGoneOpensTheDeathWindowOnce) {
     EXPECT_TRUE(f.screen->Is_Paused());
     EXPECT_EQ(f.context.Space_Objects()->Find(f.info.ship_id), nullptr);
 }
+
+INSTANTIATE_TEST_SUITE_P(Content, TestScene, ::testing::Values(true, false),
+                         [](const ::testing::TestParamInfo<bool>& info) {
+                             return info.param ? "ShippedModels" : "GeneratedShapes";
+                         });
 
 }  // namespace
