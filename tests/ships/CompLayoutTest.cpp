@@ -3,6 +3,9 @@
 
 #include <gtest/gtest.h>
 
+#include <string>
+#include <unistd.h>
+
 #include <filesystem>
 #include <fstream>
 #include <string>
@@ -134,7 +137,7 @@ TEST(CompLayoutLoader, MissingFieldsAreReportedWordForWord) {
 
 TEST(CompLayoutList, FindTakesTheLastLayoutOfAName) {
     TComp_Layout_List list;
-    const auto folder = std::filesystem::temp_directory_path() / "orvane_layouts_find";
+    const auto folder = std::filesystem::temp_directory_path() / ("orvane_layouts_find-" + std::to_string(::getpid()));
     std::filesystem::create_directories(folder);
     const auto file = folder / "layouts.txt";
     std::ofstream(file, std::ios::binary)
@@ -154,7 +157,7 @@ TEST(CompLayoutList, FindTakesTheLastLayoutOfAName) {
 }
 
 TEST(CompLayoutList, AFileAskedForAgainGivesItsResultWithoutASecondReport) {
-    const auto folder = std::filesystem::temp_directory_path() / "orvane_layouts_cache";
+    const auto folder = std::filesystem::temp_directory_path() / ("orvane_layouts_cache-" + std::to_string(::getpid()));
     std::filesystem::create_directories(folder);
     const auto good = folder / "good.txt";
     const auto bad = folder / "bad.txt";

@@ -5,6 +5,9 @@
 
 #include <gtest/gtest.h>
 
+#include <string>
+#include <unistd.h>
+
 #include <filesystem>
 #include <fstream>
 #include <set>
@@ -102,7 +105,7 @@ TEST(ShippedComponentData, TheDataCheckerFindsNothingToReport) {
 }
 
 TEST(ShippedComponentData, TheDataCheckerNamesTheLineOfABadComponentField) {
-    const auto folder = std::filesystem::temp_directory_path() / "orvane_check_components";
+    const auto folder = std::filesystem::temp_directory_path() / ("orvane_check_components-" + std::to_string(::getpid()));
     std::filesystem::create_directories(folder);
     std::ofstream(folder / "componentclasses.TXT", std::ios::binary)
         << "x\r\n*BEGIN*\r\n\r\n\r\n"

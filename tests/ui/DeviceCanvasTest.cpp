@@ -8,6 +8,9 @@
 
 #include <gtest/gtest.h>
 
+#include <string>
+#include <unistd.h>
+
 #include <filesystem>
 #include <fstream>
 
@@ -103,7 +106,7 @@ TEST(InterfaceFonts, RegisterEveryFontWithItsSize) {
 
 TEST(InterfaceFonts, AMissingFontIsReportedAndTheOthersStillRegister) {
     TWDirectX_Null device;
-    const fs::path dir = fs::path(testing::TempDir()) / "orvane_bad_font";
+    const fs::path dir = fs::path(testing::TempDir()) / ("orvane_bad_font-" + std::to_string(::getpid()));
     fs::create_directories(dir);
     { std::ofstream(dir / "silicon.ttf") << "not a font"; }
     std::vector<std::string> errors;

@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <string>
+#include <unistd.h>
+
 #include <filesystem>
 #include <fstream>
 
@@ -10,7 +13,7 @@ namespace {
 namespace fs = std::filesystem;
 
 struct TFolders {
-    fs::path root = fs::path(testing::TempDir()) / "orvane_ui_sheets";
+    fs::path root = fs::path(testing::TempDir()) / ("orvane_ui_sheets-" + std::to_string(::getpid()));
     fs::path campaign = root / "campaign";
     fs::path program = root / "program";
     TFolders() {

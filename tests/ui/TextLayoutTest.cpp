@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <string>
+#include <unistd.h>
+
 #include <ostream>
 
 #include <filesystem>
@@ -152,7 +155,7 @@ TEST(Fonts, EveryFontHasAFreeFileShippedWithTheGame) {
 }
 
 TEST(Fonts, APlayersOwnFontFileWinsAndIsStyledByTheRenderer) {
-    const std::filesystem::path dir = std::filesystem::path(testing::TempDir()) / "orvane_fonts_own";
+    const std::filesystem::path dir = std::filesystem::path(testing::TempDir()) / ("orvane_fonts_own-" + std::to_string(::getpid()));
     std::filesystem::create_directories(dir);
     { std::ofstream(dir / "TREBUC.TTF") << "x"; }
     auto file = Interface_Font_File(1, {dir});
