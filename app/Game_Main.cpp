@@ -2,14 +2,117 @@
 
 #include "app/CommandLine.h"
 #include "app/Data_Checks.h"
+#include "engine/DC_Main.h"
+#include "engine/FrmMain.h"
+#include "engine/GameContext.h"
+#include "engine/Test_Scene.h"
 #include "foundation/StartOfRun.h"
 #include "platform/Clock.h"
 #include "platform/Random.h"
+#include "platform/SettingsStore.h"
 #include "platform/UserDirs.h"
+#include "ui/Display_Fonts.h"
 
 #include <clocale>
+#include <cmath>
 #include <cstdio>
 #include <iostream>
+
+namespace {
+
+// The key that saves a screenshot: "Screenshot Key" of the settings file (a key number), F12
+// when it is not set.
+int Screenshot_Key(const TMachine_Options& options) {
+    constexpr int kF12 = 123;
+    TSettings_Store store;
+    if (!store.Load(options.Settings_File())) {
+        return kF12;
+    }
+    const TSetting_Read<int32_t> key = store.Get_Integer("Screenshot Key");
+    return key.Ok() && key.value > 0 && key.value < 256 ? key.value : kF12;
+}
+
+// Opens the main window on the game (for now the test scene), runs frames until the window closes
+// or the frame or time limit of the command line is reached, and closes everything in order.
+int Run_Game(const TCommand_Line& options, TStart_Of_Run& run) {
+    // The start-up window comes with its own unit; until then the answer is always "play".
+    if (Run_Startup_Mode_Loop(nullptr, nullptr) != kStartup_Play) {
+        return 0;
+    }
+    TGame_Context context;
+    TWDX_Config config;
+    config.full_screen = options.fullscreen;
+    config.window_width = options.width.value_or(0);
+    config.window_height = options.height.value_or(0);
+    // Runs against a limit go as fast as they can.
+    config.vsync = !options.seconds && !options.frames;
+    config.image_folder = run.path_settings.Program_Images_Folder();
+    config.model_folder = run.path_settings.Program_Data_Folder() / "xfiles";
+    TFrm_Main frame(context, Make_Device(options.headless, config));
+
+    run.machine_options.Read_Machine_Options();
+    frame.Apply_Machine_Options(run.machine_options);
+    if (options.windowed || options.fullscreen) {
+        // The command line wins over the stored display choice.
+        frame.Device().Select_Video_Mode(0);
+        TWDX_Config chosen = frame.Device().Config();
+        chosen.full_screen = options.fullscreen;
+        frame.Device().Configure(chosen);
+    }
+    frame.Set_Font_Folders(Interface_Font_Folders(run.path_settings));
+    frame.Set_Screenshot_Key(Screenshot_Key(run.machine_options),
+                             run.path_settings.User_Data_Folder() / "Screenshots");
+
+    // --seconds feeds the game clock 20 ms per frame, however long the frame really took.
+    constexpr int64_t kSimulated_Step_Ms = 20;
+    int64_t simulated_ms = 0;
+    if (options.seconds) {
+        frame.Set_Clock([&simulated_ms] {
+            const int64_t now = simulated_ms;
+            simulated_ms += kSimulated_Step_Ms;
+            return now;
+        });
+    }
+    const std::filesystem::path data_folder = run.path_settings.Program_Data_Folder();
+    frame.Set_Screen_Factory([&context, data_folder](TFrm_Main& f) -> std::unique_ptr<IGameScreen> {
+        auto screen = std::make_unique<TDC_Main>(f, context);
+        std::string error;
+        if (!Load_Test_Scene(f, *screen, data_folder, nullptr, &error)) {
+            std::cerr << "orvane: " << error << '\n';
+        }
+        return screen;
+    });
+    if (!frame.Start()) {
+        std::cerr << "orvane: the display could not start: " << frame.Device().Last_Error() << '\n';
+        return 1;
+    }
+
+    const int64_t seconds_ms = options.seconds ? static_cast<int64_t>(std::ceil(*options.seconds * 1000)) : 0;
+    while (!frame.Close_Requested()) {
+        if (options.frames && static_cast<int64_t>(frame.Frames_Run()) >= *options.frames) {
+            break;
+        }
+        // The first frame's update measures nothing; the game time is what the later ones were fed.
+        if (options.seconds && frame.Frames_Run() > 0 &&
+            static_cast<int64_t>(frame.Frames_Run() - 1) * kSimulated_Step_Ms >= seconds_ms) {
+            break;
+        }
+        frame.Idle();
+    }
+
+    int exit_code = 0;
+    if (options.screenshot) {
+        std::string error;
+        if (!frame.Device().Save_Screenshot(*options.screenshot, &error)) {
+            std::cerr << "orvane: the screenshot was not saved: " << error << '\n';
+            exit_code = 1;
+        }
+    }
+    frame.Close();
+    return exit_code;
+}
+
+}  // namespace
 
 std::unique_ptr<TStart_Of_Run> Start_Game_Run(const TCommand_Line& options) {
     TUser_Dir_Overrides overrides;
@@ -56,7 +159,5 @@ int Game_Main(int argc, char** argv) {
     }
     Global_Random().Seed(options.seed ? *options.seed : static_cast<uint64_t>(Tick_Ms()));
     std::unique_ptr<TStart_Of_Run> run = Start_Game_Run(options);
-
-    std::cerr << "orvane: the game itself is not built yet; only --help and --version work in this version\n";
-    return 1;
+    return Run_Game(options, *run);
 }

@@ -1,0 +1,631 @@
+#include "engine/Test_Scene.h"
+
+#include "engine/DC_Main.h"
+#include "engine/FrmMain.h"
+#include "engine/GameContext.h"
+#include "engine/device/WDX.h"
+#include "foundation/GameOptions.h"
+#include "platform/ContentPath.h"
+#include "platform/Random.h"
+#include "space/Class_XFiles.h"
+#include "space/SpaceObjectList.h"
+#include "space/TextureList.h"
+#include "space/XFileObject.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <filesystem>
+#include <memory>
+#include <numbers>
+#include <optional>
+#include <vector>
+
+namespace {
+
+constexpr int32_t kMap_Size = 1000;
+constexpr float kPi = std::numbers::pi_v<float>;
+
+// --- Pictures -------------------------------------------------------------------------------------
+
+uint32_t Blend(uint32_t a, uint32_t b, float t) {
+    t = std::fmin(std::fmax(t, 0.0f), 1.0f);
+    uint32_t out = 0xFF000000;
+    for (int shift = 0; shift <= 16; shift += 8) {
+        const float ca = float((a >> shift) & 0xFF), cb = float((b >> shift) & 0xFF);
+        out |= uint32_t(ca + (cb - ca) * t + 0.5f) << shift;
+    }
+    return out;
+}
+
+float Hash01(int x, int y, uint32_t seed) {
+    uint32_t h = uint32_t(x) * 0x27D4EB2Du ^ uint32_t(y) * 0x165667B1u ^ seed * 0x9E3779B9u;
+    h ^= h >> 15;
+    h *= 0x85EBCA6Bu;
+    h ^= h >> 13;
+    return float(h & 0xFFFF) / 65535.0f;
+}
+
+// Smooth value noise: the hashed lattice blended across each cell of size cell.
+float Smooth_Noise(float x, float y, int cell, uint32_t seed) {
+    const float fx = x / cell, fy = y / cell;
+    const int ix = int(std::floor(fx)), iy = int(std::floor(fy));
+    const float tx = fx - ix, ty = fy - iy;
+    const float sx = tx * tx * (3 - 2 * tx), sy = ty * ty * (3 - 2 * ty);
+    const float a = Hash01(ix, iy, seed), b = Hash01(ix + 1, iy, seed);
+    const float c = Hash01(ix, iy + 1, seed), d = Hash01(ix + 1, iy + 1, seed);
+    return (a + (b - a) * sx) * (1 - sy) + (c + (d - c) * sx) * sy;
+}
+
+// A world of oceans and land in bands of cloud.
+TImage Planet_Picture() {
+    TImage image(256, 128);
+    for (int y = 0; y < image.height; ++y) {
+        for (int x = 0; x < image.width; ++x) {
+            const float land = Smooth_Noise(float(x), float(y), 24, 7) * 0.7f +
+                               Smooth_Noise(float(x), float(y), 8, 8) * 0.3f;
+            uint32_t c = land > 0.55f ? Blend(0xFF5A7A3A, 0xFFA09060, (land - 0.55f) * 3)
+                                      : Blend(0xFF103060, 0xFF2A6090, land);
+            const float cloud = Smooth_Noise(float(x) * 0.5f, float(y) * 2.0f, 10, 9);
+            if (cloud > 0.6f) {
+                c = Blend(c, 0xFFF0F0F0, (cloud - 0.6f) * 3);
+            }
+            image.At(x, y) = c;
+        }
+    }
+    return image;
+}
+
+// Plates of hull with seams and a stripe.
+TImage Hull_Picture() {
+    TImage image(128, 128);
+    for (int y = 0; y < image.height; ++y) {
+        for (int x = 0; x < image.width; ++x) {
+            uint32_t c = Blend(0xFF5C6470, 0xFFB8C0CC, Hash01(x / 16, y / 16, 3) * 0.6f + 0.3f);
+            if (x % 16 == 0 || y % 16 == 0) {
+                c = 0xFF2A2E34;
+            }
+            if (y >= 56 && y < 72) {
+                c = Blend(c, 0xFFC04828, 0.8f);
+            }
+            image.At(x, y) = c;
+        }
+    }
+    return image;
+}
+
+// A station's skin: panels with rows of lit windows.
+TImage Station_Picture() {
+    TImage image(64, 64);
+    for (int y = 0; y < image.height; ++y) {
+        for (int x = 0; x < image.width; ++x) {
+            const bool window = x % 6 < 2 && y % 12 >= 5 && y % 12 < 8;
+            image.At(x, y) = window ? 0xFFFFE8A0 : Blend(0xFF485058, 0xFF98A0A8, Hash01(x / 8, y / 4, 5));
+        }
+    }
+    return image;
+}
+
+TImage Rock_Picture() {
+    TImage image(64, 64);
+    for (int y = 0; y < image.height; ++y) {
+        for (int x = 0; x < image.width; ++x) {
+            image.At(x, y) = Blend(0xFF3A3430, 0xFF8C8070, Smooth_Noise(float(x), float(y), 6, 11));
+        }
+    }
+    return image;
+}
+
+// The star's face: hot and mottled (it glows by itself, so lighting does not darken it).
+TImage Star_Picture() {
+    TImage image(128, 64);
+    for (int y = 0; y < image.height; ++y) {
+        for (int x = 0; x < image.width; ++x) {
+            image.At(x, y) = Blend(0xFFFF9A30, 0xFFFFF4C0, Smooth_Noise(float(x), float(y), 5, 13));
+        }
+    }
+    return image;
+}
+
+// A soft round glow on black (black is transparent under the alpha test, and adds nothing).
+TImage Glow_Picture() {
+    TImage image(64, 64);
+    for (int y = 0; y < image.height; ++y) {
+        for (int x = 0; x < image.width; ++x) {
+            const float dx = (x - 31.5f) / 32, dy = (y - 31.5f) / 32;
+            const float f = std::fmax(0.0f, 1.0f - std::sqrt(dx * dx + dy * dy));
+            image.At(x, y) = Blend(0xFF000000, 0xFFFFFFFF, f * f);
+        }
+    }
+    return image;
+}
+
+// --- The scene's objects --------------------------------------------------------------------------
+
+// The device pictures every object of the scene draws with; released with the last object.
+struct TScene_Textures {
+    TWDirectX* device = nullptr;
+    TSurface_Id planet = 0, hull = 0, station = 0, rock = 0, star = 0, glow = 0;
+    ~TScene_Textures() {
+        if (device != nullptr) {
+            for (TSurface_Id id : {planet, hull, station, rock, star, glow}) {
+                device->Release_Surface(id);
+            }
+        }
+    }
+    bool Complete() const { return planet && hull && station && rock && star && glow; }
+};
+
+TWDX_Material Material(TSurface_Id texture, uint32_t specular, float power, uint32_t emissive = 0) {
+    TWDX_Material m;
+    m.texture = texture;
+    m.specular = specular;
+    m.power = power;
+    m.emissive = emissive;
+    return m;
+}
+
+// A circle flown at a steady speed: at angle a the position is centre + radius (cos a, sin a) and
+// the heading a points along the circle, (-sin a, cos a).
+struct TOrbit {
+    bool active = false;
+    TVector centre{};
+    float radius = 1, angle = 0, speed = 0;  // speed in units per 20 ms step
+
+    TVector Position() const {
+        return TVector{centre.x + radius * std::cos(angle), centre.y + radius * std::sin(angle), centre.z};
+    }
+    void Step(const TSpace_Object& object) {
+        angle = std::fmod(angle + static_cast<float>(object.TimeScale(speed / radius)), 2 * kPi);
+    }
+};
+
+// A body drawn from a generated model: it turns about its own axis, may fly an orbit, and is drawn
+// lit in the model state.
+class TScene_Body final : public TSpace_Object {
+public:
+    TScene_Body(uint8_t kind, TSpace_Object_Type type, std::shared_ptr<TScene_Textures> textures)
+        : kind_(kind), type_(type), textures_(std::move(textures)) {}
+
+    uint8_t Get_Kind() const override { return kind_; }
+    TSpace_Object_Type Get_Type() const override { return type_; }
+    float Get_Heading() const override { return orbit_.active ? orbit_.angle : 0; }
+    float Get_Speed() const override { return orbit_.speed; }
+    uint16_t Get_Target_Id() const override { return target_; }
+
+    void Add_Mesh(std::shared_ptr<const TWDX_Mesh_Geometry> geometry, const TWDX_Material& material,
+                  const TDX_Matrix& placement = TDX_Matrix{}) {
+        auto frame = std::make_unique<TWDX_Frame>();
+        frame->matrix = placement;
+        TWDX_Mesh mesh;
+        mesh.geometry = std::move(geometry);
+        mesh.materials = {material};
+        frame->meshes.push_back(std::move(mesh));
+        model_.Root().children.push_back(std::move(frame));
+    }
+    void Set_Spin(float radians_per_step, float tilt) {
+        spin_rate_ = radians_per_step;
+        tilt_ = tilt;
+    }
+    void Set_Orbit(const TOrbit& orbit) { orbit_ = orbit; }
+    void Set_Target(uint16_t id) { target_ = id; }
+
+    void Update(int32_t elapsed_ms) override {
+        TSpace_Object::Update(elapsed_ms);
+        if (Step_Due()) {
+            spin_ = std::fmod(spin_ + static_cast<float>(TimeScale(spin_rate_)), 2 * kPi);
+            if (orbit_.active) {
+                orbit_.Step(*this);
+                const TVector p = orbit_.Position();
+                Set_Position(p.x, p.y, p.z);
+            }
+            Reset_Step();
+        }
+    }
+    void Prepare_Frame() override {
+        const TVector& p = Position();
+        model_.Root().matrix =
+            wdx::Matrix_Multiply(wdx::Matrix_Multiply(wdx::Matrix_Multiply(wdx::Matrix_Rotation_Z(spin_),
+                                                                           wdx::Matrix_Rotation_X(tilt_)),
+                                                      wdx::Matrix_Rotation_Z(Get_Heading())),
+                                 wdx::Matrix_Translation(p.x, p.y, p.z));
+    }
+    void Draw() override {
+        if (Device() != nullptr) {
+            Set_Default_Model_State(*Device());
+            Device()->Render_Model(model_);
+        }
+    }
+
+private:
+    uint8_t kind_;
+    TSpace_Object_Type type_;
+    std::shared_ptr<TScene_Textures> textures_;
+    TWDirect3DxFile model_;
+    float spin_rate_ = 0, spin_ = 0, tilt_ = 0;
+    TOrbit orbit_;
+    uint16_t target_ = 0;
+};
+
+// A body drawn from a model class of the campaign: a ship, the station, an asteroid. It turns by
+// its class's continual rotation and may fly an orbit.
+class TScene_Model final : public TXFile_Object {
+public:
+    TScene_Model(uint8_t kind, TSpace_Object_Type type) : kind_(kind), type_(type) {}
+
+    uint8_t Get_Kind() const override { return kind_; }
+    TSpace_Object_Type Get_Type() const override { return type_; }
+    float Get_Heading() const override { return orbit_.active ? orbit_.angle : heading_; }
+    float Get_Speed() const override { return orbit_.speed; }
+    uint16_t Get_Target_Id() const override { return target_; }
+    void Set_Orbit(const TOrbit& orbit) { orbit_ = orbit; }
+    void Set_Target(uint16_t id) { target_ = id; }
+    void Set_Heading(float heading) { heading_ = heading; }
+
+    void Update(int32_t elapsed_ms) override {
+        TSpace_Object::Update(elapsed_ms);
+        if (Step_Due()) {
+            Set_Spin_Angle(std::fmod(Spin_Angle() + TimeScale(Rotation_Speed()), 2 * std::numbers::pi));
+            if (orbit_.active) {
+                orbit_.Step(*this);
+                const TVector p = orbit_.Position();
+                Set_Position(p.x, p.y, p.z);
+            }
+            Reset_Step();
+        }
+    }
+
+private:
+    uint8_t kind_;
+    TSpace_Object_Type type_;
+    TOrbit orbit_;
+    float heading_ = 0;
+    uint16_t target_ = 0;
+};
+
+// The default campaign's model classes, when the content is there.
+struct TScene_Content {
+    const TClass_XFile_List* classes = nullptr;
+    TTexture_List* textures = nullptr;
+    TTexture_Resolver resolve;
+
+    // An object of the named class, loaded and textured; nullptr when the class or its model is
+    // missing (the scene then makes the body from a generated shape).
+    std::unique_ptr<TScene_Model> Make(const std::string& class_name, uint8_t kind, TSpace_Object_Type type,
+                                       TWDirectX& device) const {
+        const TClass_XFile* c = classes != nullptr ? classes->Find_Class(class_name) : nullptr;
+        if (c == nullptr || textures == nullptr) {
+            return nullptr;
+        }
+        auto object = std::make_unique<TScene_Model>(kind, type);
+        object->Set_Device(&device);
+        Apply_Class(*object, *c);
+        object->Set_Class_Name(c->name);
+        object->Set_Name(c->name);
+        object->Load_Visual(c->model_file, c->override_texture, true, c->transparent_texture);
+        if (!object->Has_Model()) {
+            return nullptr;
+        }
+        Bind_Model_Textures(*object, *textures, resolve);
+        object->Set_Radius(c->base_model_radius);
+        return object;
+    }
+};
+
+// A glow that blends with what lies behind it, so it is drawn depth sorted: around a body, or at
+// the tail of the ship it follows (found by id each frame; gone with it).
+class TScene_Glow final : public TSpace_Object {
+public:
+    TScene_Glow(std::shared_ptr<TScene_Textures> textures, float size, uint32_t colour,
+                uint16_t follow_id = 0, float behind = 0)
+        : textures_(std::move(textures)), size_(size), colour_(colour), follow_id_(follow_id),
+          behind_(behind) {
+        Set_Radius(size);
+    }
+    uint8_t Get_Kind() const override { return kKind_Smoke; }
+    TSpace_Object_Type Get_Type() const override { return TSpace_Object_Type::Smoke; }
+    bool Draw_Sorted() const override { return true; }
+    bool Can_Be_Hit() const override { return false; }
+
+    void Prepare_Frame() override {
+        if (follow_id_ == 0 || List() == nullptr) {
+            return;
+        }
+        const TSpace_Object* ship = List()->Find(follow_id_);
+        if (ship == nullptr) {
+            List()->Kill(Get_Id());
+            return;
+        }
+        // At the first engine of a ship built from a model, else behind its centre.
+        if (const auto* model = dynamic_cast<const TXFile_Object*>(ship);
+            model != nullptr && model->Engine_Point_Count() > 0) {
+            TVector engine{}, offset{};
+            uint32_t colour = 0;
+            double radius = 0;
+            model->Get_Engine_Point(1, engine, offset, colour, radius);
+            const TVector p = model->To_World(Vector_Add(engine, offset));
+            Set_Position(p.x, p.y, p.z);
+            return;
+        }
+        const float h = ship->Get_Heading();
+        const TVector& p = ship->Position();
+        Set_Position(p.x + behind_ * std::sin(h), p.y - behind_ * std::cos(h), p.z);
+    }
+    void Draw() override {
+        TWDirectX* device = Device();
+        if (device == nullptr) {
+            return;
+        }
+        TDX_Matrix inverse_view;
+        wdx::Matrix_Inverse(device->Get_Transform(TTransform_Kind::View), inverse_view);
+        const TDX_Vector right{inverse_view(0, 0), inverse_view(0, 1), inverse_view(0, 2)};
+        const TDX_Vector up{inverse_view(1, 0), inverse_view(1, 1), inverse_view(1, 2)};
+        const TDX_Vector c{Position().x, Position().y, Position().z};
+        auto corner = [&](float a, float b, float u, float v) {
+            const TDX_Vector p = wdx::Vector_Add(
+                c, wdx::Vector_Add(wdx::Vector_Scale(right, a * size_), wdx::Vector_Scale(up, b * size_)));
+            return Make_Lit_Vertex(p.x, p.y, p.z, colour_, 0, u, v);
+        };
+        const TLit_Vertex quad[4] = {corner(-1, 1, 0, 0), corner(1, 1, 1, 0), corner(1, -1, 1, 1),
+                                     corner(-1, -1, 0, 1)};
+        static constexpr uint16_t kBoth_Sides[12] = {0, 1, 3, 1, 2, 3, 3, 1, 0, 3, 2, 1};
+        device->Set_Transform(TTransform_Kind::World, TDX_Matrix{});
+        device->Set_Render_State(TRender_State::Lighting, 0);
+        device->Set_Render_State(TRender_State::Z_Write, 0);
+        device->Set_Render_State(TRender_State::Alpha_Blend, 1);
+        device->Set_Render_State(TRender_State::Src_Blend, Blend_One);
+        device->Set_Render_State(TRender_State::Dest_Blend, Blend_One);
+        device->Set_Render_State(TRender_State::Alpha_Test, 1);
+        device->Set_Render_State(TRender_State::Alpha_Ref, 8);
+        device->Set_Render_State(TRender_State::Alpha_Func, Cmp_Greater_Equal);
+        device->Set_Texture(textures_->glow);
+        device->Draw_Indexed_Primitive(TPrimitive_Type::Triangle_List, quad, kBoth_Sides);
+        device->Set_Texture(0);
+        device->Set_Render_State(TRender_State::Alpha_Blend, 0);
+        device->Set_Render_State(TRender_State::Alpha_Test, 0);
+        device->Set_Render_State(TRender_State::Z_Write, 1);
+        device->Set_Render_State(TRender_State::Lighting, 1);
+    }
+
+private:
+    std::shared_ptr<TScene_Textures> textures_;
+    float size_;
+    uint32_t colour_;
+    uint16_t follow_id_;
+    float behind_;
+};
+
+// A body of the scene, added to the list with its device.
+template <class T>
+T* Add(TSpace_Object_List& list, TWDirectX& device, std::unique_ptr<T> object, const TVector& at) {
+    T* raw = object.get();
+    raw->Set_Device(&device);
+    raw->Set_Position(at.x, at.y, at.z);
+    return list.Add(std::move(object)) != 0 ? raw : nullptr;
+}
+
+// Stars far beneath the play plane, seen past everything else.
+std::vector<TLit_Vertex> Star_Points() {
+    TRandom_Generator random(20240611);
+    std::vector<TLit_Vertex> points;
+    for (int i = 0; i < 1500; ++i) {
+        const float x = float(random.Next_Below(3000)) - 1000;
+        const float y = float(random.Next_Below(3000)) - 1000;
+        const float z = 150 + float(random.Next_Below(250));
+        const uint8_t g = static_cast<uint8_t>(110 + random.Next_Below(140));
+        points.push_back(Make_Lit_Vertex(
+            x, y, z, ARGB_Color(0, g, g, static_cast<uint8_t>(std::min(255, g + 20))), 0, 0, 0));
+    }
+    return points;
+}
+
+// The default campaign's folder in the data folder ("Campaigns" or directly in it), if present.
+std::optional<std::filesystem::path> Default_Campaign(const std::filesystem::path& data_folder) {
+    if (data_folder.empty()) {
+        return std::nullopt;
+    }
+    for (const char* name : {"Campaigns\\lantern_concord", "lantern_concord"}) {
+        std::optional<std::filesystem::path> folder = Resolve_Content_Name(data_folder, name);
+        std::error_code ec;
+        if (folder && std::filesystem::is_regular_file(*folder / "ModelClasses.txt", ec)) {
+            return folder;
+        }
+    }
+    return std::nullopt;
+}
+
+std::filesystem::path Sub_Folder(const std::filesystem::path& root, std::string_view name) {
+    return Resolve_Content_Name(root, name).value_or(root / name);
+}
+
+}  // namespace
+
+bool Load_Test_Scene(TFrm_Main& frame, TDC_Main& screen, const std::filesystem::path& data_folder,
+                     TTest_Scene_Info* info, std::string* error) {
+    TGame_Context& context = frame.Context();
+    TSpace_Object_List* list = context.Space_Objects();
+    auto fail = [&](const std::string& reason) {
+        if (error) {
+            *error = reason;
+        }
+        return false;
+    };
+    if (list == nullptr) {
+        return fail("the test scene needs the space object list");
+    }
+    TWDirectX& device = frame.Device();
+    auto textures = std::make_shared<TScene_Textures>();
+    textures->device = &device;
+    textures->planet = device.Create_Surface_From_Image(Planet_Picture(), false, "scene planet");
+    textures->hull = device.Create_Surface_From_Image(Hull_Picture(), false, "scene hull");
+    textures->station = device.Create_Surface_From_Image(Station_Picture(), false, "scene station");
+    textures->rock = device.Create_Surface_From_Image(Rock_Picture(), false, "scene rock");
+    textures->star = device.Create_Surface_From_Image(Star_Picture(), false, "scene star");
+    textures->glow = device.Create_Surface_From_Image(Glow_Picture(), true, "scene glow");
+    if (!textures->Complete()) {
+        return fail("the test scene's pictures could not be made");
+    }
+
+    // The ships, the station and the asteroids come from the default campaign's model classes when
+    // the content is there; anything missing is made from a generated shape instead.
+    TScene_Content content;
+    if (std::optional<std::filesystem::path> campaign = Default_Campaign(data_folder);
+        campaign && context.XFile_Class_List() != nullptr && context.Texture_List() != nullptr) {
+        TWDX_Config config = device.Config();
+        config.model_folder_alternate = Sub_Folder(*campaign, "xfiles");
+        config.model_folder = Sub_Folder(data_folder, "xfiles");
+        config.image_folder_alternate = Sub_Folder(*campaign, "Images");
+        config.image_folder = Sub_Folder(data_folder, "Images");
+        device.Configure(config);
+        if (Load_Model_Classes(*context.XFile_Class_List(), *campaign / "ModelClasses.txt")) {
+            content.classes = context.XFile_Class_List();
+            content.textures = context.Texture_List();
+            content.resolve = Folder_Texture_Resolver({config.image_folder_alternate, config.image_folder});
+        }
+    }
+
+    list->Clear();
+    list->Setup_Map(kMap_Size, kMap_Size);  // the light goes over the map's centre, where the star is
+    list->Set_Map_Name("Test Scene");
+    const TVector centre{kMap_Size / 2.0f, kMap_Size / 2.0f, 0};
+
+    auto star = std::make_unique<TScene_Body>(kKind_Star, TSpace_Object_Type::Star, textures);
+    star->Add_Mesh(Make_Sphere_Geometry(22, 32, 16), Material(textures->star, 0, 0, 0xFFFFFFFF));
+    star->Set_Spin(0.002f, 0.4f);
+    star->Set_Radius(22);
+    star->Set_Name("Lantern");
+    Add(*list, device, std::move(star), centre);
+    Add(*list, device, std::make_unique<TScene_Glow>(textures, 70.0f, 0xFFFFB060), centre);
+
+    auto planet = std::make_unique<TScene_Body>(kKind_Planet, TSpace_Object_Type::Planet, textures);
+    planet->Add_Mesh(Make_Sphere_Geometry(30, 40, 20), Material(textures->planet, 0x40404040, 8));
+    planet->Set_Spin(0.004f, 0.5f);
+    planet->Set_Radius(30);
+    planet->Set_Name("Verrin");
+    TSpace_Object* planet_ptr =
+        Add(*list, device, std::move(planet), TVector{centre.x + 40, centre.y + 190, 0});
+
+    const TVector station_at{centre.x - 120, centre.y + 150, 0};
+    if (auto station = content.Make("Lantern Station", kKind_Planet, TSpace_Object_Type::Base, device)) {
+        station->Set_Name("Lantern Station");
+        Add(*list, device, std::move(station), station_at);
+    } else {
+        auto box = std::make_unique<TScene_Body>(kKind_Planet, TSpace_Object_Type::Base, textures);
+        box->Add_Mesh(Make_Box_Geometry(6, 6, 6), Material(textures->station, 0xFF808080, 12));
+        box->Add_Mesh(Make_Box_Geometry(18, 1.5f, 1.5f), Material(textures->station, 0xFF808080, 12));
+        box->Add_Mesh(Make_Box_Geometry(1.5f, 18, 1.5f), Material(textures->station, 0xFF808080, 12));
+        box->Set_Spin(0.01f, 0.3f);
+        box->Set_Radius(19);
+        box->Set_Name("Lantern Station");
+        Add(*list, device, std::move(box), station_at);
+    }
+
+    static const char* const kRocks[] = {"Asteroid Lump", "Asteroid Shard", "Asteroid Boulder"};
+    for (int i = 0; i < 7; ++i) {
+        const float a = 0.9f + 0.23f * float(i);
+        const TVector at{centre.x + 150 * std::cos(a) + 9 * float(i % 2), centre.y + 150 * std::sin(a), 0};
+        if (auto rock = content.Make(kRocks[i % 3], kKind_Asteroid, TSpace_Object_Type::Asteroid, device)) {
+            rock->Set_Heading(1.3f * float(i));
+            Add(*list, device, std::move(rock), at);
+            continue;
+        }
+        auto rock = std::make_unique<TScene_Body>(kKind_Asteroid, TSpace_Object_Type::Asteroid, textures);
+        const float size = 3.0f + float(i % 3) * 2.0f;
+        rock->Add_Mesh(Make_Sphere_Geometry(size, 7, 5), Material(textures->rock, 0, 0),
+                       wdx::Matrix_Scaling(1.0f, 0.7f + 0.1f * float(i % 4), 0.8f));
+        rock->Set_Spin(0.02f + 0.01f * float(i), 0.3f * float(i));
+        rock->Set_Radius(size);
+        Add(*list, device, std::move(rock), at);
+    }
+
+    // The ships turn slowly left on wide circles that start with the star ahead and to the right;
+    // an escort flies a little ahead on the inside.
+    TOrbit orbit;
+    orbit.active = true;
+    orbit.centre = TVector{centre.x - 280, centre.y - 140, 0};
+    orbit.radius = 250;
+    orbit.speed = 0.5f;
+    TOrbit escort_orbit = orbit;
+    escort_orbit.radius = 232;
+    escort_orbit.angle = 0.09f;
+
+    auto make_ship = [&](const char* class_name, const TOrbit& path,
+                         float hull_length) -> std::unique_ptr<TSpace_Object> {
+        if (auto ship = content.Make(class_name, kKind_Ship, TSpace_Object_Type::Ship, device)) {
+            ship->Set_Orbit(path);
+            if (planet_ptr != nullptr) {
+                ship->Set_Target(planet_ptr->Get_Id());
+            }
+            return ship;
+        }
+        auto hull = std::make_unique<TScene_Body>(kKind_Ship, TSpace_Object_Type::Ship, textures);
+        hull->Add_Mesh(Make_Hull_Geometry(hull_length, hull_length / 2, hull_length / 5),
+                       Material(textures->hull, 0xFFFFFFFF, 20));
+        hull->Set_Radius(hull_length / 2);
+        hull->Set_Orbit(path);
+        if (planet_ptr != nullptr) {
+            hull->Set_Target(planet_ptr->Get_Id());
+        }
+        return hull;
+    };
+    std::unique_ptr<TSpace_Object> escort = make_ship("Kestrel Interceptor", escort_orbit, 8);
+    escort->Set_Name("Escort");
+    TSpace_Object* escort_ptr = Add(*list, device, std::move(escort), escort_orbit.Position());
+    std::unique_ptr<TSpace_Object> ship = make_ship("Kite Patrol Cutter", orbit, 16);
+    ship->Set_Name("Player Ship");
+    TSpace_Object* ship_ptr = Add(*list, device, std::move(ship), orbit.Position());
+    if (ship_ptr == nullptr) {
+        return fail("the test scene's ship could not be added");
+    }
+    for (const TSpace_Object* s : {escort_ptr, ship_ptr}) {
+        if (s != nullptr) {
+            Add(*list, device,
+                std::make_unique<TScene_Glow>(textures, static_cast<float>(s->Get_Radius()) * 0.3f,
+                                              0xFF60C0FF, s->Get_Id(),
+                                              static_cast<float>(s->Get_Radius()) * 1.05f),
+                s->Position());
+        }
+    }
+
+    // The ambient light a campaign would give its systems, so the sides away from the star show.
+    frame.Set_Ambient_Level(0.3);
+    context.Set_Player_Ship_Id(ship_ptr->Get_Id());
+    TCamera_State& camera = frame.Camera();
+    camera.followed_id = ship_ptr->Get_Id();
+    camera.follow = true;
+    camera.view_mode = kView_Above_And_Behind_Ship;
+    // Until ship classes give their own viewing distances, they follow from the ship's size.
+    frame.Set_Distances_Of([](const TSpace_Object& object) {
+        const double r = std::clamp(object.Get_Radius(), 1.0, 100.0);
+        auto d = [r](double f) { return static_cast<uint16_t>(std::lround(r * f)); };
+        return TView_Distances{d(3.5), d(22), d(7.5), d(4.6)};
+    });
+    auto stars = std::make_shared<std::vector<TLit_Vertex>>(Star_Points());
+    screen.draw_backdrop = [stars](TWDirectX& d) {
+        d.Set_Render_State(TRender_State::Lighting, 0);
+        d.Set_Render_State(TRender_State::Alpha_Blend, 0);
+        d.Set_Texture(0);
+        d.Draw_Primitive(TPrimitive_Type::Point_List, *stars);
+        d.Set_Render_State(TRender_State::Lighting, 1);
+    };
+    screen.draw_interface = [&frame, list](TWDirectX& d) {
+        const int top = d.Output_Height() - 34;
+        const TDX_Rect panel{8, top, 8 + 620, top + 26};
+        d.Fill(TWDirectX::kBack_Surface, TWDirectX::Color_Match(14, 22, 36), &panel);
+        const TDX_Rect edge{8, top, 8 + 620, top + 2};
+        d.Fill(TWDirectX::kBack_Surface, TWDirectX::Color_Match(70, 140, 220), &edge);
+        char text[160];
+        std::snprintf(text, sizeof text,
+                      "Orvane test scene - %d objects in the Lantern system, view %d (F1-F8), %s",
+                      list->Count(), frame.Camera().view_mode, d.Renderer_Name().c_str());
+        d.Text_Out(TWDirectX::kBack_Surface, 16, top + 6, kFont_Small, RGB_Color(230, 236, 250), text);
+    };
+    screen.Set_Game_Running(true);
+    screen.Add_Message("Welcome aboard, captain.", RGB_Color(255, 255, 0));
+    if (info != nullptr) {
+        info->ship_id = ship_ptr->Get_Id();
+        info->planet_id = planet_ptr != nullptr ? planet_ptr->Get_Id() : 0;
+        info->object_count = list->Count();
+    }
+    return true;
+}
