@@ -851,11 +851,11 @@ def write_mesh(out, model, frame, indent, rnd):
     out.append(i2 + "  %d;" % len(tris))
     out.append(i2 + "  " + ",".join(str(m) for m in face_mats) + ";;")
     for mat in materials:
-        diffuse, spec, power, emissive = MATERIALS[mat]
+        diffuse, specular, power, emissive = MATERIALS[mat]
         out.append(i2 + "  Material %s {" % mat)
         out.append(i2 + "    %s;%s;%s;1.00000;;" % (fmt(diffuse), fmt(diffuse), fmt(diffuse)))
         out.append(i2 + "    %s;" % fmt(power))
-        out.append(i2 + "    %s;%s;%s;;" % (fmt(spec), fmt(spec), fmt(spec)))
+        out.append(i2 + "    %s;%s;%s;;" % (fmt(specular), fmt(specular), fmt(specular)))
         out.append(i2 + "    %s;%s;%s;;" % (fmt(emissive), fmt(emissive), fmt(emissive)))
         out.append(i2 + "    TextureFilename {")
         out.append(i2 + "      \"%s\";" % model.atlas)
