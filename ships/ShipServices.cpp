@@ -17,6 +17,26 @@ TShip_Services Ship_Services_With_Nulls() {
                           &speech,  &events, &sound,  &effects, &display};
 }
 
+ISpace_Effects& Null_Space_Effects() {
+    static NullSpaceEffects effects;
+    return effects;
+}
+
+ICampaign_Rules& Null_Campaign_Rules() {
+    static NullCampaignRules rules;
+    return rules;
+}
+
+IFighter_Spawner& Null_Fighter_Spawner() {
+    static NullFighterSpawner spawner;
+    return spawner;
+}
+
+IProjectile_Launcher& Null_Projectile_Launcher() {
+    static NullProjectileLauncher launcher;
+    return launcher;
+}
+
 const TShip_Services& Null_Ship_Services() {
     static const TShip_Services services = Ship_Services_With_Nulls();
     return services;

@@ -1,6 +1,7 @@
 #pragma once
 #include "foundation/MatrixFunctions.h"
 #include "foundation/Struct.h"
+#include "space/SpaceEffects.h"
 
 #include <cstdint>
 #include <string>
@@ -27,6 +28,17 @@ public:
     virtual double Armor_Regeneration_Bonus() const = 0;
     virtual double Shields_Regeneration_Bonus() const = 0;
     virtual double Energy_Regeneration_Bonus() const = 0;
+    // The captain's hostility toward a race (1 ... 20); it counts when above 0.
+    virtual double Race_Hostility(uint16_t /*race*/) const { return 0; }
+    // A ship of the race took damage from the player: the captain turns the raw damage into
+    // hostility (halved and capped by the captain's own rules).
+    virtual void Add_Hostility(uint16_t /*race*/, double /*damage*/) {}
+    // Every race's hostility cools by amount, not below 0.
+    virtual void Cool_Hostilities(double /*amount*/) {}
+    // Experience earned by a kill; the captain handles new levels.
+    virtual void Add_Experience(int64_t /*points*/) {}
+    // The player's ship has died: the final score keeps the captain, the ship and its level.
+    virtual void Record_Final_Score(const TShip& /*ship*/) {}
 };
 
 // No captain: level 1 and no bonuses.
@@ -50,6 +62,11 @@ public:
     // False, creating nothing, when no pod can be made (no campaign, no "Cargo" preset, no free id).
     virtual bool Spawn_Cargo(uint16_t component_index, const std::string& displayed_name,
                              const TVector& position) = 0;
+    // The same for cargo scattered by a destroyed ship: source 1 a computer ship, 2 the player's.
+    virtual bool Spawn_Scattered_Cargo(uint16_t component_index, const std::string& displayed_name,
+                                       const TVector& position, uint8_t /*source*/) {
+        return Spawn_Cargo(component_index, displayed_name, position);
+    }
 };
 
 // No space to drop into: every drop is refused, so the item stays in hand.
@@ -112,9 +129,28 @@ public:
     virtual void Recover_Fighter(TShip& carrier, uint16_t fighter_id) = 0;
     // Uses the hold item component_index at an inventory position; false when nothing happened.
     virtual bool Use_Item(TShip& ship, uint16_t component_index, int32_t position) = 0;
+
+    // What the computer pilot asks of the weapons at its think; none of it does anything without
+    // weapons.
+    // Whether ship counts other as hostile.
+    virtual bool Is_Hostile(const TShip& /*ship*/, const TShip& /*other*/) const { return false; }
+    // Picks the current and secondary targets of a computer ship.
+    virtual void Choose_Targets(TShip& /*ship*/) {}
+    // Fires the weapons that can reach the current target.
+    virtual void Computer_Fire(TShip& /*ship*/) {}
+    virtual void Computer_Lay_Mines(TShip& /*ship*/, int32_t /*elapsed_ms*/) {}
+    virtual void Computer_Launch_Fighters(TShip& /*ship*/, int32_t /*elapsed_ms*/) {}
+    // Gives every fighter the carrier has out an order (kFighter_Order_...).
+    virtual void Order_Fighters(TShip& /*carrier*/, uint16_t /*order*/) {}
+    // Whether the object target_id lies in the firing arc of the ship's firing point (1 ... the
+    // model's count). Firing point 0, the ship's centre, covers every direction.
+    virtual bool In_Arc(const TShip& /*ship*/, uint16_t /*target_id*/, uint16_t firing_point) const {
+        return firing_point == 0;
+    }
 };
 
 class NullShipWeapons final : public IShip_Weapons {
+    // Everything beyond the three below keeps the interface's own do-nothing answer.
 public:
     void Autofire(TShip&) override {}
     void Recover_Fighter(TShip&, uint16_t) override {}
@@ -138,6 +174,10 @@ class IShip_Speech {
 public:
     virtual ~IShip_Speech() = default;
     virtual void Check_Speech(TShip& ship, int32_t elapsed_ms) = 0;
+    // Something happened that the ship may speak about: event is the speech event number (2 "In
+    // Combat With", 3 "Taking Shield/Armor Damage", 4 "Taking Internal Damage", 7 "Firing Beam On
+    // Target", 8 "Firing Torpedo On Target", ...), about_id the other object (0 = none).
+    virtual void Speech_Event(TShip& /*ship*/, int32_t /*event*/, uint16_t /*about_id*/) {}
 };
 
 class NullShipSpeech final : public IShip_Speech {
@@ -152,6 +192,9 @@ public:
     // "Player Within Range Of Space Obj": an object named object_name lies distance units (truncated)
     // from the player's ship.
     virtual void Raise_Within_Range(const std::string& object_name, int32_t distance) = 0;
+    // "Ship Killed": the ship known to the story as event_name has been destroyed. Raised once per
+    // ship, when its wreck leaves the object list.
+    virtual void Raise_Ship_Destroyed(const std::string& /*event_name*/) {}
 };
 
 class NullShipEvents final : public IShip_Events {
@@ -223,6 +266,82 @@ public:
     void Draw_Part(TShip&, int32_t, const TVector&, bool) override {}
 };
 
+// The campaign's rules as ships see them: race alliances, the targeting offsets and the weapon
+// scaling. Without a campaign a race is allied with itself only and nothing is offset.
+class ICampaign_Rules {
+public:
+    virtual ~ICampaign_Rules() = default;
+    // The alliance table read with row_race (the asking ship's race) and column_race; races are
+    // 1 ... 20 and an index outside that range is allied with nothing.
+    virtual bool Races_Allied(uint16_t row_race, uint16_t column_race) const = 0;
+    // Ranges of targeting scale by it: a computer ship looks for targets within 100 x this.
+    virtual double Weapon_Scaling_Factor() const = 0;
+    // Added to the attack of a shooter, and to the defence of a target, of this object type.
+    virtual int32_t Attack_Offset(TSpace_Object_Type type) const = 0;
+    virtual int32_t Defense_Offset(TSpace_Object_Type type) const = 0;
+};
+
+class NullCampaignRules final : public ICampaign_Rules {
+public:
+    bool Races_Allied(uint16_t row_race, uint16_t column_race) const override {
+        return row_race >= 1 && row_race <= 20 && row_race == column_race;
+    }
+    double Weapon_Scaling_Factor() const override { return 1.0; }
+    int32_t Attack_Offset(TSpace_Object_Type) const override { return 0; }
+    int32_t Defense_Offset(TSpace_Object_Type) const override { return 0; }
+};
+
+// Creates the computer ship a carrier launches from a fighter item.
+class IFighter_Spawner {
+public:
+    virtual ~IFighter_Spawner() = default;
+    // A computer ship named name of the ship class class_name, of the race and level, at position,
+    // added to the carrier's object list. Its object id, or 0 when none could be made.
+    virtual uint16_t Spawn_Fighter(TShip& carrier, std::string_view class_name, const std::string& name,
+                                   uint16_t race, uint16_t level, const TVector& position) = 0;
+};
+
+class NullFighterSpawner final : public IFighter_Spawner {
+public:
+    uint16_t Spawn_Fighter(TShip&, std::string_view, const std::string&, uint16_t, uint16_t,
+                           const TVector&) override {
+        return 0;
+    }
+};
+
+// A shot as the firing ship hands it over.
+struct TProjectile_Launch {
+    TWeapon_Type weapon_type = TWeapon_Type::Not_Set;
+    uint16_t component_index = 0;  // the firing component in the registry
+    uint16_t target_id = 0;
+    uint16_t firing_point = 0;  // 0 = the model's origin
+    TVector muzzle{};           // the firing point in world space
+    TVector local_muzzle{};     // ... and in the shooter's model space (beams follow the ship)
+    bool beam_hit = false;      // a beam's hit, decided by the shooter before launch
+};
+
+// Turns shots and laid mines into projectile objects in the shooter's object list.
+class IProjectile_Launcher {
+public:
+    virtual ~IProjectile_Launcher() = default;
+    // The new projectile's object id, or 0 when none was made (no object list, no free id, no such
+    // weapon type).
+    virtual uint16_t Launch(TShip& shooter, const TProjectile_Launch& shot) = 0;
+    // A mine of the registry instance component_index laid by layer at its position; its id or 0.
+    virtual uint16_t Lay_Mine(TShip& layer, uint16_t component_index) = 0;
+};
+
+class NullProjectileLauncher final : public IProjectile_Launcher {
+public:
+    uint16_t Launch(TShip&, const TProjectile_Launch&) override { return 0; }
+    uint16_t Lay_Mine(TShip&, uint16_t) override { return 0; }
+};
+
+ISpace_Effects& Null_Space_Effects();
+ICampaign_Rules& Null_Campaign_Rules();
+IFighter_Spawner& Null_Fighter_Spawner();
+IProjectile_Launcher& Null_Projectile_Launcher();
+
 // Everything a ship is lent, each never null. Whoever builds one keeps the services alive for as
 // long as any ship uses them.
 struct TShip_Services {
@@ -237,6 +356,10 @@ struct TShip_Services {
     ISound_Sink* sound;
     IShip_Effects* effects;
     IShip_Display* display;
+    ISpace_Effects* space_effects = &Null_Space_Effects();
+    ICampaign_Rules* campaign = &Null_Campaign_Rules();
+    IFighter_Spawner* fighters = &Null_Fighter_Spawner();
+    IProjectile_Launcher* projectiles = &Null_Projectile_Launcher();
 };
 
 // Services where every part is the null one; what a ship uses until it is given others. The null
