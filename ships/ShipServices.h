@@ -140,6 +140,10 @@ public:
     virtual void Computer_Fire(TShip& /*ship*/) {}
     virtual void Computer_Lay_Mines(TShip& /*ship*/, int32_t /*elapsed_ms*/) {}
     virtual void Computer_Launch_Fighters(TShip& /*ship*/, int32_t /*elapsed_ms*/) {}
+    // The player's weapon bank 1 ... 4 fires at the selected target; Bank_Can_Fire asks the same
+    // without firing.
+    virtual void Fire_Bank(TShip& /*ship*/, int32_t /*bank*/) {}
+    virtual bool Bank_Can_Fire(const TShip& /*ship*/, int32_t /*bank*/) const { return false; }
     // Gives every fighter the carrier has out an order (kFighter_Order_...).
     virtual void Order_Fighters(TShip& /*carrier*/, uint16_t /*order*/) {}
     // Whether the object target_id lies in the firing arc of the ship's firing point (1 ... the
