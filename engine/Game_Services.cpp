@@ -1,0 +1,17 @@
+#include "engine/Game_Services.h"
+
+TGame_Ship_Services::TGame_Ship_Services() : services_(Ship_Services_With_Nulls()) {}
+
+TGame_Ship_Services::~TGame_Ship_Services() = default;
+
+void TGame_Ship_Services::Set_Campaign_Rules(ICampaign_Rules* rules) {
+    services_.campaign = rules != nullptr ? rules : &Null_Campaign_Rules();
+}
+
+void TGame_Ship_Services::Set_Captain(ICaptain* captain) {
+    services_.captain = captain != nullptr ? captain : Ship_Services_With_Nulls().captain;
+}
+
+void TGame_Ship_Services::Set_Space_Effects(ISpace_Effects* effects) {
+    services_.space_effects = effects != nullptr ? effects : &Null_Space_Effects();
+}

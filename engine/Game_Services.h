@@ -1,0 +1,28 @@
+#pragma once
+#include "ships/ShipServices.h"
+
+#include <memory>
+
+// The services the game lends every ship it creates: the real flight, damage, weapons,
+// projectiles and computer pilots, and null answers for the parts whose subsystems do not exist yet.
+// One instance lives as long as the star system's ships; tests and tools make their own.
+class TGame_Ship_Services {
+public:
+    TGame_Ship_Services();
+    ~TGame_Ship_Services();
+    TGame_Ship_Services(const TGame_Ship_Services&) = delete;
+    TGame_Ship_Services& operator=(const TGame_Ship_Services&) = delete;
+
+    // What a ship is lent; stable for the lifetime of this object.
+    const TShip_Services& Services() const { return services_; }
+
+    // The campaign's rules (alliances, offsets, scaling) from now on; null restores the rules of a
+    // game without a campaign. The rules must outlive the ships that use them.
+    void Set_Campaign_Rules(ICampaign_Rules* rules);
+    // The same for the captain and the space effects.
+    void Set_Captain(ICaptain* captain);
+    void Set_Space_Effects(ISpace_Effects* effects);
+
+private:
+    TShip_Services services_;
+};
