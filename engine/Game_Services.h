@@ -1,5 +1,6 @@
 #pragma once
 #include "ships/ShipServices.h"
+#include "ships/Ship_Weapons.h"
 
 #include <memory>
 
@@ -23,6 +24,10 @@ public:
     void Set_Captain(ICaptain* captain);
     void Set_Space_Effects(ISpace_Effects* effects);
 
+    // The ships' weapons, targeting, fighters, mines and items.
+    TShip_Weapons_Control& Weapons() { return weapons_; }
+
 private:
+    TShip_Weapons_Control weapons_;
     TShip_Services services_;
 };

@@ -547,7 +547,6 @@ def write_records(path, effects):
         "// One record per effect. Pictures are in Images\\Effects\\; black is transparent and they are",
         "// drawn additively. Speed is units per 20 ms step (a ship's top speed is about 0.5), turn rate",
         "// radians per step; width and height are world units. Frame corners are texture coordinates.",
-        "",
     ]
     out = lines.append
     for e in effects:
