@@ -238,9 +238,14 @@ TShip* TShip_Weapons_Control::Player_Ship(const TShip& ship) const {
         if (TShip* cached = is_player(cached_player_id_)) {
             return cached;
         }
+        if (cached_player_id_ == 0 && cached_count_ == list->Count() && cached_last_id_ == list->Last_Id()) {
+            return nullptr;
+        }
     }
     cached_list_ = list;
     cached_player_id_ = 0;
+    cached_count_ = list->Count();
+    cached_last_id_ = list->Last_Id();
     for (int32_t slot = 1; slot <= list->Count(); ++slot) {
         const TSpace_Object* object = list->Get_By_Slot(slot);
         if (object->Get_Kind() == kKind_Ship) {
@@ -789,6 +794,21 @@ int32_t TShip_Weapons_Control::Fighters_Out_Count(const TShip& carrier) const {
                      : 0;
     }
     return count;
+}
+
+void TShip_Weapons_Control::Fighter_Lost(TShip& fighter) {
+    if (!fighter.craft.is_launched_fighter) {
+        return;
+    }
+    if (TShip* carrier = Carrier_Of(fighter)) {
+        Remove_Id(carrier->craft.fighters_out, fighter.Get_Id());
+        Remove_Id(carrier->craft.fighters_recalled, fighter.Get_Id());
+    }
+    // The item is gone with the fighter, whether or not its carrier is still about.
+    if (fighter.craft.item_index != 0) {
+        fighter.Registry().Remove_Component(fighter.craft.item_index);
+        fighter.craft.item_index = 0;
+    }
 }
 
 // --- Items ---

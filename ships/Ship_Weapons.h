@@ -105,6 +105,9 @@ public:
     void Order_Fighters(TShip& carrier, uint16_t order) override;
     // The carrier's fighters that are still out in its star system.
     int32_t Fighters_Out_Count(const TShip& carrier) const override;
+    // A launched fighter has been destroyed: it leaves its carrier's lists, and its item, which
+    // only a landing could have brought back into the hold, leaves the registry.
+    void Fighter_Lost(TShip& fighter) override;
 
     // --- Items ---
 
@@ -118,9 +121,13 @@ public:
 
 private:
     std::function<uint16_t()> player_source_;
-    // The last player ship found by a scan of the list, and the list it was found in.
+    // The last scan of a list for the player ship: the list, what it found (0 = none), and the
+    // list's count and last id then. A scan that found none is not repeated until an object has
+    // been added or removed.
     mutable const TSpace_Object_List* cached_list_ = nullptr;
     mutable uint16_t cached_player_id_ = 0;
+    mutable int32_t cached_count_ = -1;
+    mutable uint16_t cached_last_id_ = 0;
 };
 
 // The carrier of a launched fighter: its carrier exists, is a ship and lists the fighter among its
