@@ -797,7 +797,9 @@ void TShip::Return_To_Carrier() {
         return;
     }
     TShip* carrier = dynamic_cast<TShip*>(List()->Find_Ship(craft.carrier_id));
-    if (carrier == nullptr) {
+    // A carrier id counts only while that ship still lists this fighter: after the ids wrap, a
+    // stale one may name another ship.
+    if (carrier == nullptr || carrier == this || !carrier->Has_Fighter_Out(Get_Id())) {
         return;
     }
     const double distance = Distance_To(carrier);
