@@ -1164,3 +1164,23 @@ TEST(ShipWeapons, AShotWithoutATargetIsNotMadeAndAMissingFiringPointFiresFromThe
 }
 
 }  // namespace
+
+namespace {
+
+TEST(ShipWeapons, MineAndLaunchTimersRunWithTheTimeRate) {
+    Mine_Layer m;
+    m.b.list.Set_Time_Rate(5);  // twice as fast
+    m.b.weapons.Computer_Lay_Mines(*m.layer, 1000);
+    EXPECT_TRUE(m.b.launcher.mines.empty()) << "2000 ms of game time is not past 2000";
+    m.b.weapons.Computer_Lay_Mines(*m.layer, 10);
+    EXPECT_EQ(m.b.launcher.mines.size(), 1u);
+
+    Carrier_Group g;
+    g.b.list.Set_Time_Rate(3);  // half as fast
+    g.b.weapons.Computer_Launch_Fighters(*g.carrier, 4000);
+    EXPECT_TRUE(g.b.spawner.calls.empty());
+    g.b.weapons.Computer_Launch_Fighters(*g.carrier, 20);
+    EXPECT_EQ(g.b.spawner.calls.size(), 1u);
+}
+
+}  // namespace
