@@ -153,9 +153,6 @@ public:
     }
     // The number of the carrier's fighters still out in its star system (the HUD shows it).
     virtual int32_t Fighters_Out_Count(const TShip& /*carrier*/) const { return 0; }
-    // A launched fighter has been destroyed (its death sequence calls this once): it leaves its
-    // carrier's lists and its item leaves the game.
-    virtual void Fighter_Lost(TShip& /*fighter*/) {}
     // The percent chance (5 ... 95) that a beam the ship fires at target_id hits; 0 when the target
     // does not exist.
     virtual int32_t Beam_Hit_Chance(const TShip& /*ship*/, uint16_t /*target_id*/) const { return 0; }

@@ -796,21 +796,6 @@ int32_t TShip_Weapons_Control::Fighters_Out_Count(const TShip& carrier) const {
     return count;
 }
 
-void TShip_Weapons_Control::Fighter_Lost(TShip& fighter) {
-    if (!fighter.craft.is_launched_fighter) {
-        return;
-    }
-    if (TShip* carrier = Carrier_Of(fighter)) {
-        Remove_Id(carrier->craft.fighters_out, fighter.Get_Id());
-        Remove_Id(carrier->craft.fighters_recalled, fighter.Get_Id());
-    }
-    // The item is gone with the fighter, whether or not its carrier is still about.
-    if (fighter.craft.item_index != 0) {
-        fighter.Registry().Remove_Component(fighter.craft.item_index);
-        fighter.craft.item_index = 0;
-    }
-}
-
 // --- Items ---
 
 bool TShip_Weapons_Control::Use_Item(TShip& ship, uint16_t component_index, int32_t position) {

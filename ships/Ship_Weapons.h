@@ -105,9 +105,6 @@ public:
     void Order_Fighters(TShip& carrier, uint16_t order) override;
     // The carrier's fighters that are still out in its star system.
     int32_t Fighters_Out_Count(const TShip& carrier) const override;
-    // A launched fighter has been destroyed: it leaves its carrier's lists, and its item, which
-    // only a landing could have brought back into the hold, leaves the registry.
-    void Fighter_Lost(TShip& fighter) override;
 
     // --- Items ---
 

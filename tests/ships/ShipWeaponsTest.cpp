@@ -1112,32 +1112,6 @@ TEST(ShipWeapons, HitSidesFollowTheHeading) {
 
 namespace {
 
-TEST(ShipWeapons, ALostFighterLeavesItsCarriersListsAndTakesItsItem) {
-    Carrier_Group g;
-    ASSERT_TRUE(g.b.weapons.Use_Item(*g.carrier, g.wasp, kHold));
-    const uint16_t fighter_id = g.carrier->craft.fighters_out[0];
-    TShip* fighter = dynamic_cast<TShip*>(g.b.list.Find_Ship(fighter_id));
-    ASSERT_NE(fighter, nullptr);
-    g.carrier->craft.fighters_recalled = {fighter_id};
-    g.b.weapons.Fighter_Lost(*fighter);
-    EXPECT_TRUE(g.carrier->craft.fighters_out.empty());
-    EXPECT_TRUE(g.carrier->craft.fighters_recalled.empty());
-    EXPECT_EQ(g.b.registry.Get_Component(g.wasp), nullptr);
-    EXPECT_EQ(fighter->craft.item_index, 0);
-}
-
-TEST(ShipWeapons, ALostFighterWithAStaleCarrierIdLeavesThatShipAlone) {
-    Carrier_Group g;
-    TShip* stranger = g.b.Add_Ship(520, 500, 0, 2);
-    TShip* other_wing = g.b.Add_Ship(530, 500, 0, 2);
-    stranger->craft.fighters_out = {other_wing->Get_Id()};
-    TShip* lost = g.b.Add_Ship(540, 500, 0, 2);
-    lost->craft.is_launched_fighter = true;
-    lost->craft.carrier_id = stranger->Get_Id();  // an id reused since the fighter was launched
-    g.b.weapons.Fighter_Lost(*lost);
-    EXPECT_EQ(stranger->craft.fighters_out, std::vector<uint16_t>{other_wing->Get_Id()});
-}
-
 TEST(ShipWeapons, APlayerShipArrivingLaterIsFound) {
     Battle b;
     TShip* kin = b.Add_Ship(100, 100, 0, 1);
