@@ -1,5 +1,6 @@
 #pragma once
 #include "ships/ShipServices.h"
+#include "ships/Ship_Flight.h"
 
 #include <memory>
 
@@ -24,5 +25,6 @@ public:
     void Set_Space_Effects(ISpace_Effects* effects);
 
 private:
+    TShip_Flight_Control flight_;
     TShip_Services services_;
 };
