@@ -80,7 +80,13 @@ void Refresh_Waypoint(TShip& ship) {
     const double interval =
         f.top_speed > 0.0 ? TCollision_Grid::kCell_Size / f.top_speed * 10.0 : kPath_Refresh_Interval;
     if (!(f.path_timer > interval)) {
-        return;  // the stored waypoint is kept
+        // The stored waypoint is kept; a ship given its destination without one heads straight
+        // for the destination until the search runs.
+        if (f.waypoint_x == kNo_Destination && f.waypoint_y == kNo_Destination) {
+            f.waypoint_x = f.destination_x;
+            f.waypoint_y = f.destination_y;
+        }
+        return;
     }
     f.path_timer = 0;
     TSpace_Object_List* list = ship.List();

@@ -472,6 +472,20 @@ TEST(ShipFlight, TheWaypointIsTheDestinationUntilThePathSearchGivesAnother) {
     EXPECT_EQ(ship.flight.waypoint_x, 30.0);
 }
 
+TEST(ShipFlight, ADestinationSetWithoutAWaypointIsFlownStraightAt) {
+    // Written into the flight fields directly (not through Set_Destination), the destination has
+    // no waypoint yet: until the path search runs the ship steers at the destination itself.
+    Flight_Scene scene;
+    TShip& ship = *scene.ship;
+    ship.flight.path_timer = 0;
+    ship.flight.destination_x = 400;  // straight to the west
+    ship.flight.destination_y = 500;
+    scene.control.Steer(ship);
+    EXPECT_EQ(ship.flight.waypoint_x, 400.0);
+    EXPECT_EQ(ship.flight.waypoint_y, 500.0);
+    EXPECT_NEAR(ship.flight.target_heading, kPi / 2.0, 1e-12);
+}
+
 TEST(ShipFlight, ALoadedShipHeadsForItsDestination) {
     Test_Ship t;
     t.ship.Set_Destination(300, 400);
