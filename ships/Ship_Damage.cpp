@@ -266,7 +266,9 @@ void Die(TShip& ship, TShip* attacker) {
     d.death_timer = Random_Range(2000, 4000, random);
     d.explosion_timer = 0;
     d.heading_at_death = ship.flight.heading;
-    const double turn = ship.TimeScale(ship.flight.turn_rate);
+    // The rates are per step at the normal rate; the death sequence scales them as it applies
+    // them, so the time rate is not counted twice.
+    const double turn = ship.flight.turn_rate;
     d.heading_tumble = (Random_Range(0, 20, random) - 10) / 10.0 * turn;
     d.roll_tumble = (Random_Range(0, 20, random) - 10) / 10.0 * turn;
     d.pitch_tumble = (Random_Range(0, 20, random) - 10) / 10.0 * turn;
