@@ -2,6 +2,7 @@
 
 TGame_Ship_Services::TGame_Ship_Services() : services_(Ship_Services_With_Nulls()) {
     services_.flight = &flight_;
+    services_.damage = &damage_;
 }
 
 TGame_Ship_Services::~TGame_Ship_Services() = default;

@@ -1,6 +1,7 @@
 #pragma once
 #include "ships/ShipServices.h"
 #include "ships/Ship_Flight.h"
+#include "ships/Ship_Damage.h"
 
 #include <memory>
 
@@ -26,5 +27,6 @@ public:
 
 private:
     TShip_Flight_Control flight_;
+    TShip_Damage_Control damage_;
     TShip_Services services_;
 };

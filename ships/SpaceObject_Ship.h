@@ -273,6 +273,8 @@ struct TShip_Destruction {
     bool smoke_on = false;
     int32_t smoke_timer = 0;
     std::vector<TSmoke_Point> smoke_points;  // at most kMax_Smoke_Points
+    // Not saved: the death sequence has ended and the wreck has been killed (it ends only once).
+    bool wreck_removed = false;
 
     friend bool operator==(const TShip_Destruction&, const TShip_Destruction&) = default;
 };
