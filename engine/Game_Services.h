@@ -1,5 +1,7 @@
 #pragma once
 #include "ships/ShipServices.h"
+#include "ships/Ship_Damage.h"
+#include "ships/Ship_Flight.h"
 #include "ships/Ship_Weapons.h"
 
 #include <memory>
@@ -28,6 +30,8 @@ public:
     TShip_Weapons_Control& Weapons() { return weapons_; }
 
 private:
+    TShip_Flight_Control flight_;
+    TShip_Damage_Control damage_;
     TShip_Weapons_Control weapons_;
     TShip_Services services_;
 };

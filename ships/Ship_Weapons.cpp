@@ -3,6 +3,7 @@
 #include "foundation/Struct_Helpers.h"
 #include "platform/Random.h"
 #include "ships/Class_CompConfig.h"
+#include "ships/Ship_Damage.h"
 #include "ships/SpaceObject_Ship.h"
 #include "space/DebugSwitches.h"
 #include "space/SpaceObjectList.h"
@@ -21,9 +22,6 @@ constexpr double kArc_Edge = 1e-6;
 constexpr int32_t kFull_Arc = 3600;
 // Races are numbered 1 ... 20; any other index is allied with nothing.
 constexpr uint16_t kLast_Race = 20;
-// Components repaired together per section and priority.
-constexpr size_t kRepair_Batch = 100;
-constexpr uint8_t kLowest_Repair_Priority = 9;
 
 // Speech events a shot tells the ship's speech about.
 constexpr int32_t kSpeech_In_Combat = 2;
@@ -161,63 +159,6 @@ void Prune_Fighters_Out(TShip& carrier) {
     recalled.erase(std::remove_if(recalled.begin(), recalled.end(),
                                   [&](uint16_t id) { return gone(id) || !carrier.Has_Fighter_Out(id); }),
                    recalled.end());
-}
-
-int32_t Hit_Side_Of(const TShip& ship, const TVector& point) {
-    const double e = Direction_As_Heading(ship.Position(), point);
-    const double h = ship.flight.heading;
-    auto within = [e](double from, double to) {
-        const double a = Wrap_Angle(from);
-        const double b = Wrap_Angle(to);
-        return a <= b ? (e >= a && e <= b) : (e >= a || e <= b);
-    };
-    // The sides are tried in the order 4, 3, 2, 1; the last one that holds the direction wins.
-    int32_t side = 0;
-    if (within(h + kPi / 4, h + 3 * kPi / 4)) {
-        side = 4;
-    }
-    if (within(h + 3 * kPi / 4, h + 5 * kPi / 4)) {
-        side = 3;
-    }
-    if (within(h + 5 * kPi / 4, h + 7 * kPi / 4)) {
-        side = 2;
-    }
-    if (within(h + 7 * kPi / 4, h + kPi / 4)) {
-        side = 1;
-    }
-    return side;
-}
-
-void Repair_Ship_Section(TShip& ship, uint8_t section, double amount) {
-    TInventory_List& inventory = ship.Inventory();
-    std::vector<TShip_Component*> batch;
-    for (uint8_t priority = 1; priority <= kLowest_Repair_Priority && amount > 0.0; ++priority) {
-        batch.clear();
-        for (int32_t i = 1; i <= inventory.Entry_Count() && batch.size() < kRepair_Batch; ++i) {
-            TShip_Component* component = inventory.Entry_Component(i);
-            if (component != nullptr && inventory.Entry_Section(i) == section &&
-                component->repair_priority == priority && component->damage > 0.0) {
-                batch.push_back(component);
-            }
-        }
-        bool mended = true;
-        while (mended && amount > 0.0) {
-            mended = false;
-            for (TShip_Component* component : batch) {
-                if (amount <= 0.0) {
-                    break;
-                }
-                if (component->damage <= 0.0) {
-                    continue;
-                }
-                const double step = amount <= 1.0 ? amount : 1.0;
-                component->Repair(step);
-                amount = amount <= 1.0 ? 0.0 : amount - 1.0;
-                mended = true;
-            }
-        }
-    }
-    ship.Recalculate();
 }
 
 // --- Hostility and targets ---
@@ -651,7 +592,7 @@ void TShip_Weapons_Control::Computer_Lay_Mines(TShip& ship, int32_t elapsed_ms) 
         return;
     }
     const double distance = ship.Distance_To(target);
-    if (Hit_Side_Of(ship, target->Position()) != 3 || distance < kMine_Near || distance > kMine_Far) {
+    if (Hit_Side(ship, target->Position()) != 3 || distance < kMine_Near || distance > kMine_Far) {
         return;
     }
     timer = 0;
@@ -844,11 +785,11 @@ bool TShip_Weapons_Control::Use_Item(TShip& ship, uint16_t component_index, int3
             break;
         case TEffect_Type::Armor_Amount:
             armor = true;
-            Repair_Ship_Section(ship, kArmor_Section, amount);
+            Repair_Section(ship, kRepair_Section_Armor, amount);
             break;
         case TEffect_Type::Hull_Amount:
             hull = true;
-            Repair_Ship_Section(ship, kInternal_Section, amount);
+            Repair_Section(ship, kRepair_Section_Internal, amount);
             break;
         case TEffect_Type::Energy_Amount:
             energy = true;

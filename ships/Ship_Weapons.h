@@ -133,8 +133,3 @@ TShip* Carrier_Of(const TShip& fighter);
 // Drops the ids of the carrier's fighters out and fighters recalled that no longer name one of its
 // launched fighters (a fighter killed, or left behind in another star system).
 void Prune_Fighters_Out(TShip& carrier);
-// The side 1 ... 4 (front, right, rear, left) of the ship from which a point lies.
-int32_t Hit_Side_Of(const TShip& ship, const TVector& point);
-// Mends the ship's components of a section (1 armor, 2 internal) by repair priority 1 ... 9, one
-// point per damaged component per round, until amount is spent; then recalculates.
-void Repair_Ship_Section(TShip& ship, uint8_t section, double amount);

@@ -1096,18 +1096,6 @@ TEST(ShipWeapons, AStaleFighterIdIsDroppedNotOrdered) {
     EXPECT_TRUE(g.b.weapons.Use_Item(*g.carrier, g.wasp, kHold));
 }
 
-TEST(ShipWeapons, HitSidesFollowTheHeading) {
-    Battle b;
-    TShip* ship = b.Add_Ship(500, 500, 0);
-    EXPECT_EQ(Hit_Side_Of(*ship, TVector{500, 550, 0}), 1);
-    EXPECT_EQ(Hit_Side_Of(*ship, TVector{550, 500, 0}), 2);
-    EXPECT_EQ(Hit_Side_Of(*ship, TVector{500, 450, 0}), 3);
-    EXPECT_EQ(Hit_Side_Of(*ship, TVector{450, 500, 0}), 4);
-    ship->flight.heading = kPi / 2;  // nose toward -x
-    EXPECT_EQ(Hit_Side_Of(*ship, TVector{450, 500, 0}), 1);
-    EXPECT_EQ(Hit_Side_Of(*ship, TVector{500, 550, 0}), 2);
-}
-
 }  // namespace
 
 namespace {
