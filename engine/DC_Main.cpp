@@ -3,8 +3,10 @@
 #include "engine/Frame_View.h"
 #include "engine/FrmMain.h"
 #include "engine/GameContext.h"
+#include "engine/Player_Commands.h"
 #include "foundation/DebugLog.h"
 #include "foundation/GameOptions.h"
+#include "platform/KeyCodes.h"
 #include "ships/Component.h"
 #include "ships/SpaceObject_Ship.h"
 #include "space/DebugSwitches.h"
@@ -220,12 +222,43 @@ void TDC_Main::Draw_2D() {
 bool TDC_Main::Input(const TWindow_Event& event) {
     switch (event.kind) {
     case TWindow_Event::Key_Down:
+        if (event.repeat && !Repeats(event.key, event.shift)) {
+            return true;  // a held key toggles a pause or opens a window once
+        }
         return On_Key_Down(event.key, event.shift);
     case TWindow_Event::Mouse_Down:
         On_Mouse_Down(event.button, event.x, event.y);
         return true;
     default:
         return false;
+    }
+}
+
+bool TDC_Main::Repeats(int key, uint8_t shift) const {
+    if (console_mode_) {
+        return key != vkey::Grave;
+    }
+    if (key == vkey::Escape || key == vkey::Grave) {
+        return false;
+    }
+    using K = TKey_Command;
+    switch (Command_For_Key(frame_.Machine_Options(), key, (shift & TWindow_Event::Shift_Ctrl) != 0)) {
+    case K::Pause_Game:
+    case K::Show_System_Grid:
+    case K::Next_Radar_Mode:
+    case K::Next_Target_Ship_Readout_Mode:
+    case K::Display_Game_Menu:
+    case K::Display_Quadrant_Map:
+    case K::Display_System_Map:
+    case K::Display_Missions:
+    case K::Display_Inventory:
+    case K::Display_Ship_Status:
+    case K::Shuttle_Over:
+    case K::Launch_Fighter:
+    case K::Lay_Mine:
+        return false;
+    default:
+        return true;
     }
 }
 

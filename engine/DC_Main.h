@@ -196,6 +196,9 @@ private:
     void Debug_Warp(int32_t map);
     void Turn(double delta);
     void Speed_Message(double desired, const char* text);
+    // Whether holding the key down runs its command again (turning, speed, fire, targets) or not
+    // (pauses, windows, modes, console).
+    bool Repeats(int key, uint8_t shift) const;
     bool Shuttle_Usable() const { return buttons_.shuttle_visible && buttons_.shuttle_enabled; }
 
     TFrm_Main& frame_;

@@ -532,3 +532,24 @@ TEST(Mouse, TheFighterPanelRunsTheRowsCommand) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(PlayerKeys, HeldKeysRepeatTurnsButNotThePause) {
+    TScreen_Rig rig;
+    TShip* ship = rig.Add_Ship("Player", 1, 500, 500, true);
+    TWindow_Event key;
+    key.kind = TWindow_Event::Key_Down;
+    key.key = vkey::Space;
+    rig.screen->Input(key);
+    key.repeat = true;
+    rig.screen->Input(key);
+    rig.screen->Input(key);
+    EXPECT_TRUE(rig.screen->User_Pause());
+    key.key = vkey::Left;
+    rig.screen->Input(key);
+    rig.screen->Input(key);
+    EXPECT_NEAR(ship->flight.desired_heading, 2 * 0.0872664626, 1e-9);
+}
+
+}  // namespace
