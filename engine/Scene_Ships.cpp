@@ -29,6 +29,12 @@ protected:
         c.crew = Read_Integer("Base Crew Compliment");
         c.hull = Read_Integer("Base Hull");
         c.energy = Read_Integer("Base Energy");
+        for (size_t side = 0; side < c.shields.size(); ++side) {
+            c.shields[side] = Read_Integer("Base Shields " + std::to_string(side + 1), false);
+        }
+        c.hull_regeneration = Read_Float("Base Hull Regeneration Rate Per Second", false);
+        c.armor_regeneration = Read_Float("Base Armor Regeneration Rate Per Second", false);
+        c.crew_regeneration = Read_Float("Base Crew Regeneration Rate Per Second", false);
         c.energy_regeneration = Read_Float("Base Energy Regeneration Rate Per Second");
         c.shields_regeneration = Read_Float("Base Shields Regeneration Rate Per Second");
         c.radar_range = Read_Float("Base Radar Map Range");
@@ -117,6 +123,12 @@ TScene_Ship_Builder::Make(const std::string& class_name, TShip_Component_List& r
     ship->defence.base_crew = c->crew;
     ship->defence.base_hull = c->hull;
     ship->defence.base_energy = c->energy;
+    for (size_t side = 0; side < c->shields.size(); ++side) {
+        ship->defence.base_shields[side] = c->shields[side];
+    }
+    ship->ratings.base_hull_regeneration = c->hull_regeneration;
+    ship->ratings.base_armor_regeneration = c->armor_regeneration;
+    ship->ratings.base_crew_regeneration = c->crew_regeneration;
     ship->ratings.base_energy_regeneration = c->energy_regeneration;
     ship->ratings.base_shields_regeneration = c->shields_regeneration;
     ship->ratings.base_radar_range = c->radar_range;

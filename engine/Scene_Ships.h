@@ -3,6 +3,7 @@
 #include "ships/Class_CompConfig.h"
 #include "ships/ShipFitting.h"
 
+#include <array>
 #include <filesystem>
 #include <memory>
 #include <string>
@@ -28,6 +29,10 @@ struct TScene_Ship_Class {
     int32_t crew = 0;
     int32_t hull = 0;
     int32_t energy = 0;
+    std::array<int32_t, 4> shields{};
+    double hull_regeneration = 0;
+    double armor_regeneration = 0;
+    double crew_regeneration = 0;
     double energy_regeneration = 0;
     double shields_regeneration = 0;
     double radar_range = 0;
