@@ -13,12 +13,20 @@
 #include "space/SpaceObjectList.h"
 
 #include <algorithm>
+#include <charconv>
 #include <optional>
 
 namespace {
 
 uint8_t Fade_Component(uint32_t c, uint8_t step) {
     return c <= step ? 0 : static_cast<uint8_t>(c - step);
+}
+
+// A number in its shortest form that reads back the same ("1.5", "-3", "0.1").
+std::string Shortest(float value) {
+    char buffer[32];
+    const auto [end, ec] = std::to_chars(buffer, buffer + sizeof buffer, value);
+    return ec == std::errc() ? std::string(buffer, end) : std::string("?");
 }
 
 uint32_t Fade_Colour(uint32_t colour, uint8_t step) {
@@ -196,6 +204,22 @@ void TDC_Main::Draw_2D() {
     if (debug_object_id_ > 0) {
         device.Text_Out(TWDirectX::kBack_Surface, 5, 100, kFont_Small, red,
                         "Target Sobj ID: " + std::to_string(debug_object_id_));
+    }
+    if (context_.Debug_Switches().listfiringpoints) {
+        TSpace_Object_List* list = context_.Space_Objects();
+        const auto* ship =
+            list != nullptr && debug_object_id_ > 0 && debug_object_id_ <= 0xFFFF
+                ? dynamic_cast<const TShip*>(list->Find_Ship(static_cast<uint16_t>(debug_object_id_)))
+                : nullptr;
+        for (int32_t n = 1; ship != nullptr && n <= ship->Firing_Point_Count(); ++n) {
+            TVector p{};
+            uint16_t arc_start = 0, arc_end = 0;
+            ship->Get_Firing_Point(n, p, arc_start, arc_end);
+            const std::string text = "Firing Point " + std::to_string(n) + ": " + Shortest(p.x) + ", " +
+                                     Shortest(p.y) + ", " + Shortest(p.z) + "   (" +
+                                     Shortest(arc_start / 10.0f) + " - " + Shortest(arc_end / 10.0f) + ")";
+            device.Text_Out(TWDirectX::kBack_Surface, 5, 120 + 10 * (n - 1), kFont_Small, red, text);
+        }
     }
     int y = height - 220;
     for (auto it = messages_.rbegin(); it != messages_.rend(); ++it) {
