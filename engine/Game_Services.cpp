@@ -1,6 +1,9 @@
 #include "engine/Game_Services.h"
 
-TGame_Ship_Services::TGame_Ship_Services() : services_(Ship_Services_With_Nulls()) {}
+TGame_Ship_Services::TGame_Ship_Services() : services_(Ship_Services_With_Nulls()) {
+    services_.flight = &flight_;
+    services_.damage = &damage_;
+}
 
 TGame_Ship_Services::~TGame_Ship_Services() = default;
 
