@@ -8,6 +8,7 @@
 #include "foundation/GameOptions.h"
 #include "platform/KeyCodes.h"
 #include "ships/Component.h"
+#include "ships/Ship_Flight.h"
 #include "ships/SpaceObject_Ship.h"
 #include "space/DebugSwitches.h"
 #include "space/SpaceObjectList.h"
@@ -742,16 +743,6 @@ void TDC_Main::Player_Dead() {
     }
 }
 
-void TDC_Main::Start_Warp_Flash(TShip& ship, uint8_t state) {
-    // The flash itself is drawn and ended by the ship's flight; here it only begins.
-    ship.visuals.warp_flash_state = state;
-    ship.visuals.warp_flash_timer = 0;
-    ship.visuals.warp_flash_effect_id = 0;
-    ship.visuals.warp_flash_size = state == 1 ? 20.0 : 0.0;
-    ship.Services().sound->Play_3D_Sound(state == 1 ? "Warp Flash Exit" : "Warp Flash Enter", ship.Position(),
-                                         false);
-}
-
 bool TDC_Main::Warp_Test(int64_t elapsed_ms, int32_t& map, TVector& position) {
     map = 0;
     position = TVector{};
@@ -801,7 +792,7 @@ bool TDC_Main::Warp_Test(int64_t elapsed_ms, int32_t& map, TVector& position) {
     if (map == 0) {
         return false;
     }
-    Start_Warp_Flash(*ship, 2);
+    ::Start_Warp_Flash(*ship, 2);
     return true;
 }
 
@@ -810,7 +801,7 @@ void TDC_Main::Try_Transition(int64_t elapsed_ms) {
         TShip* ship = Player_Ship();
         if (ship == nullptr) {
             transition_pending_ = false;
-        } else if (ship->visuals.warp_flash_state == 0) {
+        } else if (Is_Not_Warping(*ship)) {
             transition_pending_ = false;
             Move_Player_To_New_Map(transition_map_, transition_position_);
         }
@@ -929,7 +920,7 @@ bool TDC_Main::Move_Player_To_New_Map(int32_t map, const TVector& position) {
     }
     frame_.Camera().followed_id = new_id;
     frame_.Camera().follow = true;
-    Start_Warp_Flash(*ship, 1);
+    ::Start_Warp_Flash(*ship, 1);
     if (ok) {
         log("Autosave");
         if (!store_->Autosave("Autosave - " + maps_->Display_Name(map), new_id)) {
@@ -940,7 +931,7 @@ bool TDC_Main::Move_Player_To_New_Map(int32_t map, const TVector& position) {
     }
     ship->visuals.warp_flash_state = 0;
     ship->visuals.warp_lockout_ms = 20000;
-    Start_Warp_Flash(*ship, 1);
+    ::Start_Warp_Flash(*ship, 1);
     Set_Header_Message(maps_->Display_Name(arrived_map), 0xFFFFFF);
 
     Child_Closed("Dlg Progress");

@@ -192,7 +192,6 @@ private:
     void Refresh_Buttons();
     void Try_Transition(int64_t elapsed_ms);
     void Player_Dead();
-    void Start_Warp_Flash(TShip& ship, uint8_t state);
     void Debug_Warp(int32_t map);
     void Turn(double delta);
     void Speed_Message(double desired, const char* text);

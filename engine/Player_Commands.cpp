@@ -7,6 +7,7 @@
 #include "foundation/GameOptions.h"
 #include "platform/KeyCodes.h"
 #include "ships/Component.h"
+#include "ships/Ship_Flight.h"
 #include "ships/SpaceObject_Ship.h"
 #include "space/DebugSwitches.h"
 #include "space/SpaceObjectList.h"
@@ -659,9 +660,7 @@ void TDC_Main::On_Mouse_Down(uint8_t button, int x, int y) {
         TVector point{};
         if (ship != nullptr && view_->Project_Cursor(x, y, ship->Position().z, point)) {
             const TVector& p = ship->Position();
-            // The heading h points along (-sin h, cos h).
-            const double heading = std::atan2(-(point.x - p.x), point.y - p.y);
-            ship->Set_Desired_Heading(Turned_Heading(heading, 0));
+            ship->Set_Desired_Heading(Heading_Along(point.x - p.x, point.y - p.y));
         }
         return;
     }
