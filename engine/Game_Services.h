@@ -1,5 +1,6 @@
 #pragma once
 #include "ships/ShipServices.h"
+#include "ships/Ship_Flight.h"
 #include "ships/Ship_Damage.h"
 
 #include <memory>
@@ -25,6 +26,7 @@ public:
     void Set_Space_Effects(ISpace_Effects* effects);
 
 private:
+    TShip_Flight_Control flight_;
     TShip_Damage_Control damage_;
     TShip_Services services_;
 };
