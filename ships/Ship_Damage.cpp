@@ -378,6 +378,52 @@ TVector Turn_By_Heading(const TVector& offset, double heading) {
                    static_cast<float>(offset.x * s + offset.y * c), offset.z};
 }
 
+// Rounds over the batch: every part still damaged takes one point (or the last fraction of the
+// amount, which ends the repair). Runs of whole rounds in which no part is mended in full and the
+// amount stays above 1 are taken at once, so a huge amount or a damage beyond what counting by
+// single points can reach (from a damaged save) ends after a few passes. Returns what is left.
+double Repair_Batch(const std::vector<TShip_Component*>& batch, double amount) {
+    while (amount > 0.0) {
+        double damaged = 0.0;
+        double least = std::numeric_limits<double>::infinity();
+        for (const TShip_Component* component : batch) {
+            if (component->damage > 0.0) {
+                damaged += 1.0;
+                least = std::min(least, component->damage);
+            }
+        }
+        if (damaged == 0.0) {
+            return amount;
+        }
+        // Whole rounds r with r <= the least damage and r x parts < amount.
+        const double rounds = std::min(std::floor(least), std::ceil(amount / damaged) - 1.0);
+        if (rounds >= 1.0) {
+            for (TShip_Component* component : batch) {
+                if (component->damage > 0.0) {
+                    component->damage = std::max(0.0, component->damage - rounds);
+                }
+            }
+            amount -= rounds * damaged;
+            continue;
+        }
+        for (TShip_Component* component : batch) {
+            if (amount <= 0.0) {
+                break;
+            }
+            if (!(component->damage > 0.0)) {
+                continue;
+            }
+            if (amount <= 1.0) {
+                component->Repair(amount);
+                return 0.0;
+            }
+            component->Repair(1.0);
+            amount -= 1.0;
+        }
+    }
+    return std::max(0.0, amount);
+}
+
 }  // namespace
 
 // --- Public operations ---
@@ -419,26 +465,7 @@ void Repair_Section(TShip& ship, int32_t section, double amount) {
                 batch.push_back(component);
             }
         }
-        bool damaged = !batch.empty();
-        while (damaged && amount > 0.0) {
-            damaged = false;
-            for (TShip_Component* component : batch) {
-                if (amount <= 0.0) {
-                    break;
-                }
-                if (!(component->damage > 0.0)) {
-                    continue;
-                }
-                if (amount <= 1.0) {
-                    component->Repair(amount);
-                    amount = 0.0;
-                    break;
-                }
-                component->Repair(1.0);
-                amount -= 1.0;
-                damaged = damaged || component->damage > 0.0;
-            }
-        }
+        amount = Repair_Batch(batch, amount);
     }
     ship.Recalculate();
 }
@@ -657,8 +684,13 @@ void TShip_Damage_Control::Take_Hit(TShip& ship, uint16_t attacker_id, uint8_t d
         services.speech->Speech_Event(ship, kSpeech_Internal_Damage, about);
     }
 
-    // 11. The statistics follow the damage.
+    // 11. The statistics follow the damage; shields and energy end within 0 ... their maxima
+    // whatever they held before.
     ship.Recalculate();
+    for (size_t k = 0; k < kShip_Side_Count; ++k) {
+        d.shields[k] = Clamp_To(d.shields[k], d.shields_maximum[k]);
+    }
+    d.energy = Clamp_To(d.energy, d.energy_maximum);
 
     // 12. A ship dies when its interior or its crew runs out; a ship built without either (no
     // internal components, no crew) cannot lose what it never had.

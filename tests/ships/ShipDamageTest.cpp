@@ -318,6 +318,16 @@ TEST(TakeHit, AHugeHitFillsShieldsAndEnergyOnlyToTheirMaxima) {
     EXPECT_EQ(s.defence.energy, 100);
 }
 
+TEST(TakeHit, LeavesShieldsAndEnergyWithinRangeWhateverTheyHeldBefore) {
+    Hit_Ship h(false);
+    TShip& s = *h.d.ship;
+    s.defence.shields = {-5, 31, std::numeric_limits<double>::quiet_NaN(), 12};
+    s.defence.energy = -3;
+    s.Take_Hit(0, static_cast<uint8_t>(TDamage_Type::Psychic), h.d.Point_On_Side(1), 1);
+    EXPECT_EQ(s.defence.shields, (std::array<double, 4>{0, 30, 0, 12}));
+    EXPECT_EQ(s.defence.energy, 0);
+}
+
 // --- Attacker, hostility, speech and the debug switch ---
 
 TEST(TakeHit, ThePlayersHitsAngerTheRaceOfTheShipHitByTheRawAmount) {

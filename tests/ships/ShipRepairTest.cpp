@@ -240,6 +240,44 @@ TEST(RepairSection, LeavesOtherSectionsTheHoldAndPrioritiesOutsideOneToNineAlone
     EXPECT_EQ(d.registry.Get_Component(hull)->damage, 4);
 }
 
+TEST(RepairSection, RepeatsWholeRoundsFastAndMatchesPointByPointCounting) {
+    Damage_Ship d;
+    const uint16_t a = d.Put(Part("Core", 60000, 1), d.Add_Internal_Slot(100, 100), 50000.5);
+    const uint16_t b = d.Put(Part("Quarters", 60000, 1), d.Add_Internal_Slot(100, 200), 20000);
+    const uint16_t c = d.Put(Part("Engine", 60000, 2), d.Add_Internal_Slot(100, 300), 7);
+    d.Fit();
+    // 20000 rounds mend b and take 40000 from a; 30000.5 more points leave a at 0.5 of damage,
+    // which the next point mends, and the last 0.5 goes to c.
+    Repair_Section(*d.ship, kRepair_Section_Internal, 40000 + 30000 + 1 + 0.5);
+    EXPECT_EQ(d.registry.Get_Component(a)->damage, 0);
+    EXPECT_EQ(d.registry.Get_Component(b)->damage, 0);
+    EXPECT_DOUBLE_EQ(d.registry.Get_Component(c)->damage, 6.5);
+}
+
+// Found by the damage fuzz target: a damage far beyond a part's structure (from a damaged save)
+// and a huge regeneration rate once kept the repair counting single points for ever.
+TEST(RepairSection, HugeDamagesAndAmountsEnd) {
+    Damage_Ship d;
+    const uint16_t a = d.Put(Part("Core", 10, 1), d.Add_Internal_Slot(100, 100), 1e300);
+    const uint16_t b = d.Put(Part("Quarters", 10, 1), d.Add_Internal_Slot(100, 200), 1e17);
+    const uint16_t c = d.Put(Part("Engine", 10, 1), d.Add_Internal_Slot(100, 300), 5);
+    d.Fit();
+    Repair_Section(*d.ship, kRepair_Section_Internal, 1e18);
+    EXPECT_EQ(d.registry.Get_Component(b)->damage, 0);
+    EXPECT_EQ(d.registry.Get_Component(c)->damage, 0);
+    EXPECT_GT(d.registry.Get_Component(a)->damage, 0);
+    Repair_Section(*d.ship, kRepair_Section_Internal, 1e301);
+    EXPECT_EQ(d.registry.Get_Component(a)->damage, 0);
+
+    d.ship->ratings.base_hull_regeneration = 1e12;
+    d.registry.Get_Component(c)->damage = 1e250;
+    d.ship->Recalculate();
+    for (int tick = 0; tick < 10; ++tick) {
+        d.rec.damage.Regenerate(*d.ship, 20);
+    }
+    EXPECT_GT(d.registry.Get_Component(c)->damage, 0) << "2e11 points do not dent 1e250";
+}
+
 // --- Spacedock repairs ---
 
 TEST(RepairWithBudget, MendsAPartOnlyWhenItsPriceIsBelowTheBudget) {
