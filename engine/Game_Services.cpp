@@ -1,6 +1,9 @@
 #include "engine/Game_Services.h"
 
-TGame_Ship_Services::TGame_Ship_Services() : services_(Ship_Services_With_Nulls()) {}
+TGame_Ship_Services::TGame_Ship_Services()
+    : pilot_(Current_AI_Script().Script()), services_(Ship_Services_With_Nulls()) {
+    services_.pilot = &pilot_;
+}
 
 TGame_Ship_Services::~TGame_Ship_Services() = default;
 

@@ -1,4 +1,5 @@
 #pragma once
+#include "ai/AI_Mind.h"
 #include "ships/ShipServices.h"
 
 #include <memory>
@@ -23,6 +24,10 @@ public:
     void Set_Captain(ICaptain* captain);
     void Set_Space_Effects(ISpace_Effects* effects);
 
+    // The computer pilot every computer ship flies with; it follows the game's current AI script.
+    TAI_Ship_Pilot& Pilot() { return pilot_; }
+
 private:
+    TAI_Ship_Pilot pilot_;
     TShip_Services services_;
 };
