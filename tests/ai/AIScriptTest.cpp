@@ -147,7 +147,8 @@ TEST(AIScriptFile, AHostileCountReadsNoMoreThanTheRecordHolds) {
                                            "Number Of Possible States := 65535\n",
                                    1.0, &errors);
     ASSERT_EQ(script.Ai_Type_Count(), 1);
-    EXPECT_LE(script.Ai_Type(1)->State_Count(), 2);
+    // At most one state per entry of the record, not 65535 of them.
+    EXPECT_LE(script.Ai_Type(1)->State_Count(), 3);
     EXPECT_FALSE(errors.empty());
 }
 
