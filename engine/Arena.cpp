@@ -15,6 +15,7 @@
 #include <chrono>
 #include <cmath>
 #include <cstdio>
+#include <memory>
 #include <numbers>
 #include <ostream>
 #include <sstream>
@@ -59,6 +60,22 @@ int32_t Arena_Side_Of(const TShip& ship) {
     }
     const char side = name[6];
     return side == '1' ? 1 : (side == '2' ? 2 : 0);
+}
+
+// Faint stars far below the play plane, spread wider than the system so the camera never sees an
+// edge; a fixed seed keeps the sky the same from run to run without touching the game's draws.
+std::vector<TLit_Vertex> Arena_Star_Points() {
+    TRandom_Generator random(1600);
+    std::vector<TLit_Vertex> points;
+    for (int i = 0; i < 2500; ++i) {
+        const float x = static_cast<float>(random.Next_Below(3 * TArena::kMap_Size)) - TArena::kMap_Size;
+        const float y = static_cast<float>(random.Next_Below(3 * TArena::kMap_Size)) - TArena::kMap_Size;
+        const float z = 300 + static_cast<float>(random.Next_Below(400));
+        const uint8_t g = static_cast<uint8_t>(100 + random.Next_Below(150));
+        points.push_back(Make_Lit_Vertex(
+            x, y, z, ARGB_Color(0, g, g, static_cast<uint8_t>(std::min(255, g + 20))), 0, 0, 0));
+    }
+    return points;
 }
 
 }  // namespace
@@ -431,7 +448,7 @@ bool Load_Arena_Scene(TFrm_Main& frame, TDC_Main& screen, TArena& arena,
     if (!arena.Populate(*list, ships, &device, context.Texture_List(), error)) {
         return false;
     }
-    frame.Set_Ambient_Level(0.35);
+    frame.Set_Ambient_Level(0.5);
     context.Set_Player_Ship_Id(0);
     // A free camera high over the middle of the system, tilted toward the fight.
     TCamera_State& camera = frame.Camera();
@@ -443,6 +460,14 @@ bool Load_Arena_Scene(TFrm_Main& frame, TDC_Main& screen, TArena& arena,
     camera.pan_y = TArena::kMap_Size / 2.0f / 0.5f / camera.zoom;
     camera.tilt = -25;
     camera.height = 40;
+    auto stars = std::make_shared<std::vector<TLit_Vertex>>(Arena_Star_Points());
+    screen.draw_backdrop = [stars](TWDirectX& d) {
+        d.Set_Render_State(TRender_State::Lighting, 0);
+        d.Set_Render_State(TRender_State::Alpha_Blend, 0);
+        d.Set_Texture(0);
+        d.Draw_Primitive(TPrimitive_Type::Point_List, *stars);
+        d.Set_Render_State(TRender_State::Lighting, 1);
+    };
     screen.draw_interface = [&frame, &arena, list](TWDirectX& d) {
         const int top = d.Output_Height() - 34;
         const TDX_Rect panel{8, top, 8 + 700, top + 26};

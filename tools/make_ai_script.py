@@ -30,14 +30,15 @@ def ring(radius, points, start_degrees=0):
 PATTERNS = [
     # A close circle round the target: the brawler's knife fight.
     ("Tight Circle", "Target Position", ring(38, 8)),
-    # Runs straight across the target from one side to the other, guns raking as it passes.
-    ("Strafe Run", "Target Position", [(70, 25), (-70, -25), (25, -70), (-25, 70)]),
+    # Runs past the target from one side to the other, 28 off its centre so the hulls never meet,
+    # guns raking as it passes, then round and back across the other way.
+    ("Strafe Run", "Target Position", [(75, 28), (-75, 28), (-28, -75), (-28, 75)]),
     # A ring at the edge of gun reach, for pilots who would rather not be touched.
     ("Sniper Ring", "Target Position", ring(80, 8, 22)),
     # A carrier's ring, far out, so its fighters do the work.
     ("Carrier Ring", "Target Position", ring(140, 8)),
-    # A tight weave across the target's nose, for swarms of small craft.
-    ("Swarm Weave", "Target Position", [(18, 30), (-18, 30), (30, -18), (-30, -18), (0, 34), (0, -34)]),
+    # A tight hexagon round the target, for swarms of small craft.
+    ("Swarm Weave", "Target Position", ring(30, 6, 30)),
     # A big square sweep round wherever the ship happens to be: patrols that cover ground.
     ("Wide Sweep", "Source Position", [(300, 0), (0, 300), (-300, 0), (0, -300)]),
 ]
