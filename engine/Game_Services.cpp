@@ -2,6 +2,8 @@
 
 TGame_Ship_Services::TGame_Ship_Services()
     : pilot_(Current_AI_Script().Script()), services_(Ship_Services_With_Nulls()) {
+    services_.flight = &flight_;
+    services_.damage = &damage_;
     services_.pilot = &pilot_;
 }
 

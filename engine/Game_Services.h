@@ -1,6 +1,8 @@
 #pragma once
 #include "ai/AI_Mind.h"
 #include "ships/ShipServices.h"
+#include "ships/Ship_Flight.h"
+#include "ships/Ship_Damage.h"
 
 #include <memory>
 
@@ -28,6 +30,8 @@ public:
     TAI_Ship_Pilot& Pilot() { return pilot_; }
 
 private:
+    TShip_Flight_Control flight_;
+    TShip_Damage_Control damage_;
     TAI_Ship_Pilot pilot_;
     TShip_Services services_;
 };
