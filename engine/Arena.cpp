@@ -173,10 +173,22 @@ TArena::TArena()
     services_.projectiles = launcher_.get();
 }
 
-TArena::~TArena() = default;
+TArena::~TArena() {
+    // The ships are gone by now (their list is freed before the arena): their components go too.
+    for (uint16_t index : fitted_components_) {
+        Ship_Components().Remove_Component(index);
+    }
+}
 
 int64_t TArena::Projectiles_Fired() const {
     return launcher_->Fired();
+}
+
+bool TArena::Can_Fight() const {
+    const TShip_Services& s = game_services_.Services();
+    return dynamic_cast<const NullShipWeapons*>(s.weapons) == nullptr &&
+           dynamic_cast<const NullShipDamage*>(s.damage) == nullptr &&
+           dynamic_cast<const NullProjectileLauncher*>(s.projectiles) == nullptr;
 }
 
 // --- Content ---
@@ -189,6 +201,10 @@ bool TArena::Load_Content(const std::filesystem::path& data_folder, std::string&
         return false;
     }
     campaign_folder_ = *folder;
+    TWDX_Config config;
+    config.model_folder_alternate = Content_File(*folder, "xfiles");
+    config.model_folder = Content_File(data_folder, "xfiles");
+    model_device_ = Make_Device(true, config);
     if (!Load_Model_Classes(model_classes_, Content_File(*folder, "ModelClasses.txt"))) {
         error = "the model classes of \"" + folder->string() + "\" could not be read";
         return false;
@@ -290,7 +306,7 @@ bool TArena::Populate(TSpace_Object_List& list, int32_t count, TWDirectX* device
         const TArena_Ship_Class& c = *side.classes[static_cast<size_t>(rank) % side.classes.size()];
         const TClass_XFile& model = *model_classes_.Find_Class(c.model);
 
-        auto ship = std::make_unique<TShip>(registry_);
+        auto ship = std::make_unique<TShip>(Ship_Components());
         ship->Set_Services(services_);
         TShip_Identity& id = ship->identity;
         id.ship_name = c.name + " " + std::to_string(rank + 1);
@@ -324,11 +340,15 @@ bool TArena::Populate(TSpace_Object_List& list, int32_t count, TWDirectX* device
 
         Apply_Class(*ship, model);
         ship->Set_Class_Name(model.name);
-        if (device != nullptr) {
-            ship->Set_Device(device);
+        if (TWDirectX* loader = device != nullptr ? device : model_device_.get()) {
+            ship->Set_Device(loader);
             ship->Load_Visual(model.model_file, model.override_texture, true, model.transparent_texture);
             if (textures != nullptr) {
                 Bind_Model_Textures(*ship, *textures, resolve);
+            }
+            if (!ship->Has_Model()) {
+                error = "the model of \"" + model.name + "\" could not be loaded";
+                return false;
             }
         }
         ship->Set_Radius(model.base_model_radius);
@@ -338,7 +358,11 @@ bool TArena::Populate(TSpace_Object_List& list, int32_t count, TWDirectX* device
             layout = l.layout_name == c.layout ? &l : layout;
         }
         std::vector<std::string> fit_errors;
-        if (!Fit_Ship(*ship, layout, c.components, comp_classes_, &fit_errors)) {
+        const bool fitted = Fit_Ship(*ship, layout, c.components, comp_classes_, &fit_errors);
+        for (int32_t i = 1; i <= ship->Inventory().Entry_Count(); ++i) {
+            fitted_components_.push_back(ship->Inventory().Entry_Component_Index(i));
+        }
+        if (!fitted) {
             error = c.name + ": " + First_Error(fit_errors);
             return false;
         }
@@ -376,6 +400,8 @@ void TArena::Step(TSpace_Object_List& list, int32_t elapsed_ms) {
     list.Rebuild_Grid();
     list.Update_All(elapsed_ms);
     list.Purge();
+    // What the frame does before it draws: the models' world matrices, on which hits are found.
+    list.Prepare_All();
 }
 
 TArena_Summary TArena::Summary(const TSpace_Object_List& list, double sim_seconds,

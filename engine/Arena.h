@@ -113,7 +113,8 @@ public:
     // the reason when a ship cannot be made.
     bool Populate(TSpace_Object_List& list, int32_t count, TWDirectX* device, TTexture_List* textures,
                   std::string& error);
-    // The step the game update makes: rebuild the collision grid, step every object, purge.
+    // The step a frame makes: the game update (rebuild the collision grid, step every object,
+    // purge), then the objects' preparation for drawing (their world matrices).
     void Step(TSpace_Object_List& list, int32_t elapsed_ms);
     // The summary as things stand in the list.
     TArena_Summary Summary(const TSpace_Object_List& list, double sim_seconds, double wall_seconds) const;
@@ -124,18 +125,25 @@ public:
     // The game's AI script, which the arena loads and its pilots fly by.
     const TAI_Script& Script() const { return Current_AI_Script().Script(); }
     int64_t Projectiles_Fired() const;
+    // Whether the game lends ships real weapons, damage and projectiles (without any of them
+    // nobody can be hurt).
+    bool Can_Fight() const;
 
 private:
     class TCounting_Launcher;
     class TArena_Rules;
 
     std::filesystem::path campaign_folder_;
+    // Without a window the ships still need their models: hits are found on the models' meshes.
+    std::unique_ptr<TWDirectX> model_device_;
     TClass_XFile_List model_classes_;
     std::vector<TComp_Config_Class> layouts_;
     TComp_Class_List comp_classes_;
     std::vector<TArena_Ship_Class> ship_classes_;
     std::array<TArena_Side, 2> sides_;
-    TShip_Component_List registry_;
+    // The components fitted to the arena's ships, taken from the game's registry (where the
+    // weapons and projectiles look them up) and given back when the arena ends.
+    std::vector<uint16_t> fitted_components_;
     TGame_Ship_Services game_services_;
     std::unique_ptr<TCounting_Launcher> launcher_;
     std::unique_ptr<TArena_Rules> rules_;

@@ -152,9 +152,8 @@ TEST(ArenaRun, ASeedReplaysTheSameFight) {
 
 TEST(ArenaRun, TwentyShipsBothLoseShipsWithinFiveMinutes) {
     TArena arena;
-    if (dynamic_cast<const NullShipWeapons*>(arena.Services().weapons) != nullptr ||
-        dynamic_cast<const NullShipDamage*>(arena.Services().damage) != nullptr) {
-        GTEST_SKIP() << "ships cannot fight before the game lends them weapons and damage";
+    if (!arena.Can_Fight()) {
+        GTEST_SKIP() << "ships cannot fight before the game lends them weapons, damage and projectiles";
     }
     TArena_Summary s;
     Run_Fight(5, 20, 15000, &s);
