@@ -109,6 +109,15 @@ TCommand_Line_Result Parse_Command_Line(const std::vector<std::string>& args) {
              o.check_data = v;
              return "";
          }},
+        {"--arena",
+         [&](const std::string& v) -> std::string {
+             int64_t n = 0;
+             if (!Parse_Int(v, n) || n < 2 || n > 2000) {
+                 return "--arena needs a number of ships from 2 to 2000";
+             }
+             o.arena = static_cast<int32_t>(n);
+             return "";
+         }},
         {"--screenshot",
          [&](const std::string& v) -> std::string {
              o.screenshot = v;
@@ -190,6 +199,8 @@ std::string Help_Text() {
            "                      game time (20 ms a frame): \"<ms> down|up|press <key>\" (A, 7,\n"
            "                      F1, Space, Left, Escape, Equals, Ctrl+R ...), \"<ms> click\n"
            "                      left|right <x> <y>\", \"<ms> move <x> <y>\", \"<ms> quit\"; # comments\n"
+           "  --arena N           watch N computer ships of two hostile races fight; with\n"
+           "                      --headless --seconds S, print a summary line after S seconds\n"
            "\n"
            "Environment:\n"
            "  ORVANE_DATA_DIR     as --data-dir\n"

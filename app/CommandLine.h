@@ -21,6 +21,7 @@ struct TCommand_Line {
     std::optional<std::string> check_data;  // --check-data DIR
     std::optional<std::string> screenshot;  // --screenshot PATH
     std::optional<std::string> script;      // --script FILE: timed input events
+    std::optional<int32_t> arena;           // --arena N: N computer ships of two races fight
 };
 
 struct TCommand_Line_Result {

@@ -1,5 +1,6 @@
 #include "app/Data_Checks.h"
 
+#include "ai/AI_Script.h"
 #include "engine/device/WDX.h"
 #include "foundation/DebugSettings.h"
 #include "foundation/HUDSettings.h"
@@ -37,6 +38,12 @@ TData_Check_Registry Game_Data_Checks() {
     registry.Add("ComponentClasses.txt", [](TData_Check_Context& c) {
         TComp_Class_List classes;
         TComp_Class_Data_File_Loader l(c.File(), classes);
+        c.Check_Loader(l);
+    });
+    // Offsets and distances are checked at map scale 1; the scale only multiplies them.
+    registry.Add("AIScript.txt", [](TData_Check_Context& c) {
+        TAI_Script script;
+        TAI_Script_File_Loader l(c.File(), script, 1.0);
         c.Check_Loader(l);
     });
     registry.Add("ModelClasses.txt", [](TData_Check_Context& c) {

@@ -2,6 +2,7 @@
 
 #include "app/CommandLine.h"
 #include "app/Data_Checks.h"
+#include "engine/Arena.h"
 #include "engine/DC_Main.h"
 #include "engine/FrmMain.h"
 #include "engine/GameContext.h"
@@ -51,6 +52,8 @@ int Run_Game(const TCommand_Line& options, TStart_Of_Run& run) {
         }
     }
     TGame_Context context;
+    // The arena's ships and content outlive the window, which frees the objects as it closes.
+    std::unique_ptr<TArena> arena = options.arena ? std::make_unique<TArena>() : nullptr;
     TWDX_Config config;
     config.full_screen = options.fullscreen;
     config.window_width = options.width.value_or(0);
@@ -94,11 +97,14 @@ int Run_Game(const TCommand_Line& options, TStart_Of_Run& run) {
     }
     const std::filesystem::path data_folder = run.path_settings.Program_Data_Folder();
     const THUD_Settings hud = run.hud_settings;
-    frame.Set_Screen_Factory([&context, data_folder, hud](TFrm_Main& f) -> std::unique_ptr<IGameScreen> {
+    frame.Set_Screen_Factory([&context, &arena, &options, data_folder,
+                              hud](TFrm_Main& f) -> std::unique_ptr<IGameScreen> {
         auto screen = std::make_unique<TDC_Main>(f, context);
         screen->Set_HUD_Settings(hud);
         std::string error;
-        if (!Load_Test_Scene(f, *screen, data_folder, nullptr, &error)) {
+        const bool loaded = arena ? Load_Arena_Scene(f, *screen, *arena, data_folder, *options.arena, error)
+                                  : Load_Test_Scene(f, *screen, data_folder, nullptr, &error);
+        if (!loaded) {
             std::cerr << "orvane: " << error << '\n';
         }
         return screen;
@@ -192,5 +198,10 @@ int Game_Main(int argc, char** argv) {
     }
     Global_Random().Seed(options.seed ? *options.seed : static_cast<uint64_t>(Tick_Ms()));
     std::unique_ptr<TStart_Of_Run> run = Start_Game_Run(options);
+    if (options.arena && options.headless && options.seconds) {
+        // Nothing to show: the fight runs as fast as it can and reports.
+        return Run_Arena_Headless(run->path_settings.Program_Data_Folder(), *options.arena, *options.seconds,
+                                  std::cout, std::cerr);
+    }
     return Run_Game(options, *run);
 }

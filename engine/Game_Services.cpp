@@ -1,9 +1,11 @@
 #include "engine/Game_Services.h"
 
-TGame_Ship_Services::TGame_Ship_Services() : services_(Ship_Services_With_Nulls()) {
+TGame_Ship_Services::TGame_Ship_Services()
+    : pilot_(Current_AI_Script().Script()), services_(Ship_Services_With_Nulls()) {
     services_.flight = &flight_;
     services_.damage = &damage_;
     services_.weapons = &weapons_;
+    services_.pilot = &pilot_;
 }
 
 TGame_Ship_Services::~TGame_Ship_Services() = default;

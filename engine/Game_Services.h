@@ -1,4 +1,5 @@
 #pragma once
+#include "ai/AI_Mind.h"
 #include "ships/ShipServices.h"
 #include "ships/Ship_Damage.h"
 #include "ships/Ship_Flight.h"
@@ -28,10 +29,13 @@ public:
 
     // The ships' weapons, targeting, fighters, mines and items.
     TShip_Weapons_Control& Weapons() { return weapons_; }
+    // The computer pilot every computer ship flies with; it follows the game's current AI script.
+    TAI_Ship_Pilot& Pilot() { return pilot_; }
 
 private:
     TShip_Flight_Control flight_;
     TShip_Damage_Control damage_;
     TShip_Weapons_Control weapons_;
+    TAI_Ship_Pilot pilot_;
     TShip_Services services_;
 };

@@ -1,0 +1,512 @@
+#include "engine/Arena.h"
+
+#include "engine/DC_Main.h"
+#include "engine/FrmMain.h"
+#include "engine/GameContext.h"
+#include "engine/device/WDX.h"
+#include "platform/ContentPath.h"
+#include "platform/Random.h"
+#include "ships/SpaceObject_Ship.h"
+#include "space/SpaceObjectList.h"
+#include "space/TextureList.h"
+#include "space/XFileObject.h"
+
+#include <algorithm>
+#include <chrono>
+#include <cmath>
+#include <cstdio>
+#include <memory>
+#include <numbers>
+#include <ostream>
+#include <sstream>
+
+namespace {
+
+// The race the starting ship classes belong to.
+constexpr const char* kStarting_Ships_Race = "Terran";
+// Ships of the two sides start this far apart across the middle of the system, facing each other.
+constexpr double kFront_Gap = 160.0;
+constexpr double kRank_Spacing = 32.0;
+constexpr int32_t kShips_Per_Column = 10;
+// Every target found is within this range, so pilots fight by their near script.
+constexpr double kArena_Response_Range = 100.0;
+constexpr const char* kEvent_Prefix = "arena:";
+
+// The default campaign's folder in the data folder ("Campaigns" or directly in it), if present.
+std::optional<std::filesystem::path> Campaign_Folder(const std::filesystem::path& data_folder) {
+    for (const char* name : {"Campaigns\\lantern_concord", "lantern_concord"}) {
+        std::optional<std::filesystem::path> folder = Resolve_Content_Name(data_folder, name);
+        std::error_code ec;
+        if (folder && std::filesystem::is_directory(*folder, ec)) {
+            return folder;
+        }
+    }
+    return std::nullopt;
+}
+
+std::filesystem::path Content_File(const std::filesystem::path& folder, std::string_view name) {
+    return Resolve_Content_Name(folder, name).value_or(folder / name);
+}
+
+std::string First_Error(const std::vector<std::string>& errors) {
+    return errors.empty() ? std::string() : errors.front();
+}
+
+// The side a ship of the arena belongs to (1 or 2) by its event name; 0 for other objects.
+int32_t Arena_Side_Of(const TShip& ship) {
+    const std::string& name = ship.identity.event_name;
+    if (name.rfind(kEvent_Prefix, 0) != 0 || name.size() < 7) {
+        return 0;
+    }
+    const char side = name[6];
+    return side == '1' ? 1 : (side == '2' ? 2 : 0);
+}
+
+// Faint stars far below the play plane, spread wider than the system so the camera never sees an
+// edge; a fixed seed keeps the sky the same from run to run without touching the game's draws.
+std::vector<TLit_Vertex> Arena_Star_Points() {
+    TRandom_Generator random(1600);
+    std::vector<TLit_Vertex> points;
+    for (int i = 0; i < 2500; ++i) {
+        const float x = static_cast<float>(random.Next_Below(3 * TArena::kMap_Size)) - TArena::kMap_Size;
+        const float y = static_cast<float>(random.Next_Below(3 * TArena::kMap_Size)) - TArena::kMap_Size;
+        const float z = 300 + static_cast<float>(random.Next_Below(400));
+        const uint8_t g = static_cast<uint8_t>(100 + random.Next_Below(150));
+        points.push_back(Make_Lit_Vertex(
+            x, y, z, ARGB_Color(0, g, g, static_cast<uint8_t>(std::min(255, g + 20))), 0, 0, 0));
+    }
+    return points;
+}
+
+}  // namespace
+
+// --- Ship classes ---
+
+void TArena_Ship_Class_Loader::Process_Record(int32_t /*record_number*/) {
+    TArena_Ship_Class c;
+    c.name = Read_String("Ship Class Name");
+    Set_Record_Name(c.name);
+    c.race = Read_String("Race Name", false);
+    if (c.race.empty()) {
+        c.race = default_race_;
+    }
+    c.model = Read_String("Space Object XFile Name");
+    c.layout = Read_String("Component Configuration Slots Name");
+    c.hull_tonnage = Read_Integer("Base Hull Tonnage");
+    c.cargo_tonnage = Read_Integer("Base Cargo Hold Tonnage");
+    c.speed_cap = Read_Float("Base Maximum Speed");
+    c.acceleration = Read_Float("Base Acceleration");
+    c.turn_rate = Read_Float("Base Turn Rate");
+    c.crew = Read_Integer("Base Crew Compliment");
+    c.hull = Read_Integer("Base Hull");
+    c.energy = Read_Integer("Base Energy");
+    for (int32_t side = 1; side <= 4; ++side) {
+        c.shields[static_cast<size_t>(side - 1)] = Read_Integer("Base Shields " + std::to_string(side));
+    }
+    c.hull_regeneration = Read_Float("Base Hull Regeneration Rate Per Second");
+    c.armor_regeneration = Read_Float("Base Armor Regeneration Rate Per Second");
+    c.shields_regeneration = Read_Float("Base Shields Regeneration Rate Per Second");
+    c.energy_regeneration = Read_Float("Base Energy Regeneration Rate Per Second");
+    c.crew_regeneration = Read_Float("Base Crew Regeneration Rate Per Second");
+    c.radar_range = Read_Float("Base Radar Map Range");
+    c.attack = Read_Float("Base Attack Ability");
+    c.defense = Read_Float("Base Defense Ability");
+    const uint16_t count = Limit_Record_Count(*this, Read_Word("Num Starting Configuration Slots"),
+                                              "Num Starting Configuration Slots");
+    for (uint16_t n = 1; n <= count; ++n) {
+        const std::string key = "Config Slot " + std::to_string(n);
+        TFitting_Item item;
+        item.class_name = Read_String(key + " Component Class Name");
+        item.group = Read_String(key + " Location");
+        c.components.push_back(std::move(item));
+    }
+    classes_.push_back(std::move(c));
+}
+
+// --- Summary ---
+
+std::string TArena_Summary::Line() const {
+    char text[256];
+    std::snprintf(text, sizeof text,
+                  "arena: ships=%d alive=%d destroyed=%d projectiles=%lld sim_seconds=%.1f wall_seconds=%.2f",
+                  ships, alive, destroyed, static_cast<long long>(projectiles), sim_seconds, wall_seconds);
+    return text;
+}
+
+// --- Services of the arena ---
+
+// Counts the projectiles the ships fire, handing each on to the game's launcher.
+class TArena::TCounting_Launcher final : public IProjectile_Launcher {
+public:
+    explicit TCounting_Launcher(IProjectile_Launcher& inner) : inner_(inner) {}
+    uint16_t Launch(TShip& shooter, const TProjectile_Launch& shot) override {
+        const uint16_t id = inner_.Launch(shooter, shot);
+        fired_ += id != 0 ? 1 : 0;
+        return id;
+    }
+    uint16_t Lay_Mine(TShip& layer, uint16_t component_index) override {
+        return inner_.Lay_Mine(layer, component_index);
+    }
+    int64_t Fired() const { return fired_; }
+
+private:
+    IProjectile_Launcher& inner_;
+    int64_t fired_ = 0;
+};
+
+// The arena's campaign rules: each side's race is allied with itself only, so the two fight.
+class TArena::TArena_Rules final : public ICampaign_Rules {
+public:
+    bool Races_Allied(uint16_t row_race, uint16_t column_race) const override {
+        return row_race >= 1 && row_race <= 20 && row_race == column_race;
+    }
+    double Weapon_Scaling_Factor() const override { return 1.0; }
+    int32_t Attack_Offset(TSpace_Object_Type) const override { return 0; }
+    int32_t Defense_Offset(TSpace_Object_Type) const override { return 0; }
+};
+
+TArena::TArena()
+    : launcher_(std::make_unique<TCounting_Launcher>(*game_services_.Services().projectiles)),
+      rules_(std::make_unique<TArena_Rules>()) {
+    game_services_.Set_Campaign_Rules(rules_.get());
+    services_ = game_services_.Services();
+    services_.projectiles = launcher_.get();
+}
+
+TArena::~TArena() {
+    // The ships are gone by now (their list is freed before the arena): their components go too.
+    for (uint16_t index : fitted_components_) {
+        Ship_Components().Remove_Component(index);
+    }
+}
+
+int64_t TArena::Projectiles_Fired() const {
+    return launcher_->Fired();
+}
+
+bool TArena::Can_Fight() const {
+    const TShip_Services& s = game_services_.Services();
+    return dynamic_cast<const NullShipWeapons*>(s.weapons) == nullptr &&
+           dynamic_cast<const NullShipDamage*>(s.damage) == nullptr &&
+           dynamic_cast<const NullProjectileLauncher*>(s.projectiles) == nullptr;
+}
+
+// --- Content ---
+
+bool TArena::Load_Content(const std::filesystem::path& data_folder, std::string& error) {
+    const std::optional<std::filesystem::path> folder = Campaign_Folder(data_folder);
+    if (!folder) {
+        error =
+            "the arena needs the default campaign \"lantern_concord\" in \"" + data_folder.string() + "\"";
+        return false;
+    }
+    campaign_folder_ = *folder;
+    TWDX_Config config;
+    config.model_folder_alternate = Content_File(*folder, "xfiles");
+    config.model_folder = Content_File(data_folder, "xfiles");
+    model_device_ = Make_Device(true, config);
+    if (!Load_Model_Classes(model_classes_, Content_File(*folder, "ModelClasses.txt"))) {
+        error = "the model classes of \"" + folder->string() + "\" could not be read";
+        return false;
+    }
+    {
+        layouts_.clear();
+        TComp_Config_Class_Data_File_Loader loader(Content_File(*folder, "ComponentLayouts.txt"), layouts_);
+        loader.Load();
+        if (!loader.Errors().empty()) {
+            error = "ComponentLayouts.txt: " + First_Error(loader.Errors());
+            return false;
+        }
+    }
+    std::vector<std::string> errors;
+    if (!comp_classes_.Load_Comp_Classes(Content_File(*folder, "ComponentClasses.txt"), &errors, 1.0)) {
+        error = "ComponentClasses.txt: " + First_Error(errors);
+        return false;
+    }
+    ship_classes_.clear();
+    for (const auto& [file, race] :
+         {std::pair<const char*, const char*>{"StartingPlayerShips.txt", kStarting_Ships_Race},
+          {"ArenaShips.txt", ""}}) {
+        TArena_Ship_Class_Loader loader(Content_File(*folder, file), race, ship_classes_);
+        loader.Load();
+        if (!loader.Errors().empty()) {
+            error = std::string(file) + ": " + First_Error(loader.Errors());
+            return false;
+        }
+    }
+    if (!Current_AI_Script().Load_AI_Script(Content_File(*folder, "AIScript.txt"), 1.0)) {
+        error = "the AI script of \"" + folder->string() + "\" could not be read";
+        return false;
+    }
+
+    // The sides: the first two races, in file order, with a class that has a model and a layout.
+    sides_ = {};
+    int32_t found = 0;
+    for (const TArena_Ship_Class& c : ship_classes_) {
+        const bool flyable = model_classes_.Find_Class(c.model) != nullptr &&
+                             std::any_of(layouts_.begin(), layouts_.end(), [&c](const TComp_Config_Class& l) {
+                                 return l.layout_name == c.layout;
+                             });
+        if (!flyable || c.race.empty()) {
+            continue;
+        }
+        int32_t side = 0;
+        while (side < found && sides_[static_cast<size_t>(side)].race != c.race) {
+            ++side;
+        }
+        if (side == found) {
+            if (found == 2) {
+                continue;
+            }
+            ++found;
+            sides_[static_cast<size_t>(side)].race = c.race;
+            sides_[static_cast<size_t>(side)].race_index = static_cast<uint16_t>(side + 1);
+        }
+        sides_[static_cast<size_t>(side)].classes.push_back(&c);
+    }
+    if (found < 2) {
+        error = "the arena needs ship classes of two races with models and layouts in \"" + folder->string() +
+                "\"";
+        return false;
+    }
+    // Raiders brawl; everyone else skirmishes. With no enemy near, they sweep the system.
+    for (TArena_Side& side : sides_) {
+        side.ai_within = side.race == "Gallow" ? "Brawler" : "Skirmisher";
+        side.ai_outside = "Patrol Calm";
+    }
+    return true;
+}
+
+// --- Ships ---
+
+bool TArena::Populate(TSpace_Object_List& list, int32_t count, TWDirectX* device, TTexture_List* textures,
+                      std::string& error) {
+    if (count < 0 || count > kMax_Ships) {
+        error = "the arena holds 0 to " + std::to_string(kMax_Ships) + " ships";
+        return false;
+    }
+    if (sides_[0].classes.empty() || sides_[1].classes.empty()) {
+        error = "the arena's content is not loaded";
+        return false;
+    }
+    list.Clear();
+    if (!list.Setup_Map(kMap_Size, kMap_Size)) {
+        error = "the arena's system could not be set up";
+        return false;
+    }
+    list.Set_Map_Name("Arena");
+    const TTexture_Resolver resolve = Folder_Texture_Resolver(
+        {Content_File(campaign_folder_, "Images"), Content_File(campaign_folder_.parent_path(), "Images")});
+    const double centre = kMap_Size / 2.0;
+    std::array<int32_t, 2> per_side{};
+    for (int32_t n = 0; n < count; ++n) {
+        const size_t s = static_cast<size_t>(n % 2);
+        const TArena_Side& side = sides_[s];
+        const int32_t rank = per_side[s]++;
+        const TArena_Ship_Class& c = *side.classes[static_cast<size_t>(rank) % side.classes.size()];
+        const TClass_XFile& model = *model_classes_.Find_Class(c.model);
+
+        auto ship = std::make_unique<TShip>(Ship_Components());
+        ship->Set_Services(services_);
+        TShip_Identity& id = ship->identity;
+        id.ship_name = c.name + " " + std::to_string(rank + 1);
+        id.descriptive_class_name = c.name;
+        id.computer_controlled = true;
+        id.vehicle_type = TSpace_Object_Type::Ship;
+        id.model_file = model.model_file;
+        id.race_name = side.race;
+        id.race_index = side.race_index;
+        id.attacks_player = true;
+        id.event_name = std::string(kEvent_Prefix) + std::to_string(s + 1) + ":" + std::to_string(rank + 1);
+        ship->Set_Name(id.ship_name);
+        ship->Set_Displayed_Name(id.ship_name);
+        ship->tonnage.base_hull_tonnage = c.hull_tonnage;
+        ship->tonnage.base_cargo_tonnage = c.cargo_tonnage;
+        ship->flight.top_speed_cap = c.speed_cap;
+        ship->flight.base_acceleration = c.acceleration;
+        ship->flight.base_turn_rate = c.turn_rate;
+        ship->defence.base_crew = c.crew;
+        ship->defence.base_hull = c.hull;
+        ship->defence.base_energy = c.energy;
+        ship->defence.base_shields = c.shields;
+        ship->ratings.base_hull_regeneration = c.hull_regeneration;
+        ship->ratings.base_armor_regeneration = c.armor_regeneration;
+        ship->ratings.base_shields_regeneration = c.shields_regeneration;
+        ship->ratings.base_energy_regeneration = c.energy_regeneration;
+        ship->ratings.base_crew_regeneration = c.crew_regeneration;
+        ship->ratings.base_radar_range = c.radar_range;
+        ship->ratings.base_attack = c.attack;
+        ship->ratings.base_defense = c.defense;
+
+        Apply_Class(*ship, model);
+        ship->Set_Class_Name(model.name);
+        if (TWDirectX* loader = device != nullptr ? device : model_device_.get()) {
+            ship->Set_Device(loader);
+            ship->Load_Visual(model.model_file, model.override_texture, true, model.transparent_texture);
+            if (textures != nullptr) {
+                Bind_Model_Textures(*ship, *textures, resolve);
+            }
+            if (!ship->Has_Model()) {
+                error = "the model of \"" + model.name + "\" could not be loaded";
+                return false;
+            }
+        }
+        ship->Set_Radius(model.base_model_radius);
+
+        const TComp_Config_Class* layout = nullptr;
+        for (const TComp_Config_Class& l : layouts_) {
+            layout = l.layout_name == c.layout ? &l : layout;
+        }
+        std::vector<std::string> fit_errors;
+        const bool fitted = Fit_Ship(*ship, layout, c.components, comp_classes_, &fit_errors);
+        for (int32_t i = 1; i <= ship->Inventory().Entry_Count(); ++i) {
+            fitted_components_.push_back(ship->Inventory().Entry_Component_Index(i));
+        }
+        if (!fitted) {
+            error = c.name + ": " + First_Error(fit_errors);
+            return false;
+        }
+
+        TShip_Pilot& pilot = ship->pilot;
+        pilot.mind = TAI_Mind(kMap_Size, kMap_Size);
+        pilot.response_range = kArena_Response_Range;
+        pilot.ai_script_within = side.ai_within;
+        pilot.ai_script_outside = side.ai_outside;
+        // Each side is one group hunting the other, so no ship sits idle while the enemy lives.
+        pilot.group_id = static_cast<int32_t>(s + 1);
+        pilot.hunted_group_id = static_cast<int32_t>(2 - s);
+
+        // Two facing blocks: side 1 on the left facing +x, side 2 on the right facing -x.
+        const int32_t column = rank / kShips_Per_Column;
+        const int32_t row = rank % kShips_Per_Column;
+        const double direction = s == 0 ? -1.0 : 1.0;
+        const double x = centre + direction * (kFront_Gap / 2 + column * kRank_Spacing);
+        const double y = centre + (row - (kShips_Per_Column - 1) / 2.0) * kRank_Spacing + (column % 2) * 8.0;
+        ship->Set_Position(static_cast<float>(std::clamp(x, 20.0, kMap_Size - 20.0)),
+                           static_cast<float>(std::clamp(y, 20.0, kMap_Size - 20.0)), 0);
+        ship->flight.heading = s == 0 ? 1.5 * std::numbers::pi : 0.5 * std::numbers::pi;
+        ship->flight.desired_heading = ship->flight.heading;
+        ship->flight.target_heading = ship->flight.heading;
+        if (list.Add(std::move(ship)) == 0) {
+            error = "the arena's system has no free object id";
+            return false;
+        }
+    }
+    placed_ = count;
+    return true;
+}
+
+void TArena::Step(TSpace_Object_List& list, int32_t elapsed_ms) {
+    list.Rebuild_Grid();
+    list.Update_All(elapsed_ms);
+    list.Purge();
+    // What the frame does before it draws: the models' world matrices, on which hits are found.
+    list.Prepare_All();
+}
+
+TArena_Summary TArena::Summary(const TSpace_Object_List& list, double sim_seconds,
+                               double wall_seconds) const {
+    TArena_Summary summary;
+    summary.ships = placed_;
+    std::array<int32_t, 2> alive{};
+    for (int32_t slot = 1; slot <= list.Count(); ++slot) {
+        const TShip* ship = dynamic_cast<const TShip*>(list.Get_By_Slot(slot));
+        if (ship == nullptr || ship->destruction.dying) {
+            continue;
+        }
+        const int32_t side = Arena_Side_Of(*ship);
+        if (side != 0) {
+            ++alive[static_cast<size_t>(side - 1)];
+        }
+    }
+    summary.alive = alive[0] + alive[1];
+    summary.destroyed = placed_ - summary.alive;
+    summary.side_losses = {(placed_ + 1) / 2 - alive[0], placed_ / 2 - alive[1]};
+    summary.projectiles = launcher_->Fired();
+    summary.sim_seconds = sim_seconds;
+    summary.wall_seconds = wall_seconds;
+    return summary;
+}
+
+// --- Running ---
+
+int Run_Arena_Headless(const std::filesystem::path& data_folder, int32_t ships, double seconds,
+                       std::ostream& out, std::ostream& err) {
+    const auto start = std::chrono::steady_clock::now();
+    TArena arena;
+    TSpace_Object_List list;
+    std::string error;
+    if (!arena.Load_Content(data_folder, error) || !arena.Populate(list, ships, nullptr, nullptr, error)) {
+        err << "orvane: " << error << '\n';
+        return 1;
+    }
+    constexpr int32_t kStep_Ms = 20;
+    const int64_t steps = static_cast<int64_t>(std::ceil(seconds * 1000.0 / kStep_Ms));
+    for (int64_t i = 0; i < steps; ++i) {
+        arena.Step(list, kStep_Ms);
+    }
+    const double wall = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    const TArena_Summary summary = arena.Summary(list, steps * kStep_Ms / 1000.0, wall);
+    list.Clear();
+    out << summary.Line() << '\n';
+    return 0;
+}
+
+bool Load_Arena_Scene(TFrm_Main& frame, TDC_Main& screen, TArena& arena,
+                      const std::filesystem::path& data_folder, int32_t ships, std::string& error) {
+    TGame_Context& context = frame.Context();
+    TSpace_Object_List* list = context.Space_Objects();
+    if (list == nullptr) {
+        error = "the arena needs the space object list";
+        return false;
+    }
+    if (!arena.Load_Content(data_folder, error)) {
+        return false;
+    }
+    TWDirectX& device = frame.Device();
+    const std::optional<std::filesystem::path> campaign = Campaign_Folder(data_folder);
+    TWDX_Config config = device.Config();
+    config.model_folder_alternate = Content_File(*campaign, "xfiles");
+    config.model_folder = Content_File(data_folder, "xfiles");
+    config.image_folder_alternate = Content_File(*campaign, "Images");
+    config.image_folder = Content_File(data_folder, "Images");
+    device.Configure(config);
+    if (!arena.Populate(*list, ships, &device, context.Texture_List(), error)) {
+        return false;
+    }
+    frame.Set_Ambient_Level(0.5);
+    context.Set_Player_Ship_Id(0);
+    // A free camera high over the middle of the system, tilted toward the fight.
+    TCamera_State& camera = frame.Camera();
+    camera.followed_id = 0;
+    camera.follow = false;
+    camera.view_mode = kView_Above_And_Behind_Ship;
+    camera.zoom = 8;
+    camera.pan_x = TArena::kMap_Size / 2.0f / 0.5f / camera.zoom;
+    camera.pan_y = TArena::kMap_Size / 2.0f / 0.5f / camera.zoom;
+    camera.tilt = -25;
+    camera.height = 40;
+    auto stars = std::make_shared<std::vector<TLit_Vertex>>(Arena_Star_Points());
+    screen.draw_backdrop = [stars](TWDirectX& d) {
+        d.Set_Render_State(TRender_State::Lighting, 0);
+        d.Set_Render_State(TRender_State::Alpha_Blend, 0);
+        d.Set_Texture(0);
+        d.Draw_Primitive(TPrimitive_Type::Point_List, *stars);
+        d.Set_Render_State(TRender_State::Lighting, 1);
+    };
+    screen.draw_interface = [&frame, &arena, list](TWDirectX& d) {
+        const int top = d.Output_Height() - 34;
+        const TDX_Rect panel{8, top, 8 + 700, top + 26};
+        d.Fill(TWDirectX::kBack_Surface, TWDirectX::Color_Match(14, 22, 36), &panel);
+        const TArena_Summary s = arena.Summary(*list, 0, 0);
+        char text[200];
+        std::snprintf(text, sizeof text,
+                      "Orvane arena - %s %d lost, %s %d lost, %lld shots fired (%d objects)",
+                      arena.Sides()[0].race.c_str(), s.side_losses[0], arena.Sides()[1].race.c_str(),
+                      s.side_losses[1], static_cast<long long>(s.projectiles), list->Count());
+        d.Text_Out(TWDirectX::kBack_Surface, 16, top + 6, kFont_Small, RGB_Color(230, 236, 250), text);
+        (void)frame;
+    };
+    screen.Set_Game_Running(true);
+    return true;
+}

@@ -1,0 +1,163 @@
+#pragma once
+#include "ai/AI_Script.h"
+#include "engine/Game_Services.h"
+#include "ships/Class_Comp.h"
+#include "ships/Class_CompConfig.h"
+#include "ships/Component.h"
+#include "ships/ShipFitting.h"
+#include "space/Class_XFiles.h"
+
+#include <cstdint>
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <vector>
+
+class TShip;
+class TSpace_Object_List;
+class TWDirectX;
+class TTexture_List;
+class TFrm_Main;
+class TDC_Main;
+
+// The arena: a star system where computer ships of two hostile races fight, built from the default
+// campaign's ship classes, components, models and AI script. For players who want to watch, for the
+// benchmarks and for the tests ("orvane --arena N").
+
+// A ship class as the arena builds ships from it: the figures of a ship class record and its
+// starting components, by slot group.
+struct TArena_Ship_Class {
+    std::string name;
+    std::string race;   // the race that flies it
+    std::string model;  // model class name
+    std::string layout;
+    int32_t hull_tonnage = 0;
+    int32_t cargo_tonnage = 0;
+    double speed_cap = 0;
+    double acceleration = 0;
+    double turn_rate = 0;
+    int32_t crew = 0;
+    int32_t hull = 0;
+    int32_t energy = 0;
+    std::array<int32_t, 4> shields{};
+    double hull_regeneration = 0;
+    double armor_regeneration = 0;
+    double shields_regeneration = 0;
+    double energy_regeneration = 0;
+    double crew_regeneration = 0;
+    double radar_range = 0;
+    double attack = 0;
+    double defense = 0;
+    std::vector<TFitting_Item> components;
+};
+
+// Reads ship class records (the format of the starting player ships file) for the arena. A record
+// may name its race with "Race Name"; without it the class belongs to default_race.
+class TArena_Ship_Class_Loader : public TData_File_Loader {
+public:
+    TArena_Ship_Class_Loader(std::filesystem::path file, std::string default_race,
+                             std::vector<TArena_Ship_Class>& classes)
+        : TData_File_Loader(std::move(file)), default_race_(std::move(default_race)), classes_(classes) {}
+
+protected:
+    void Process_Record(int32_t record_number) override;
+
+private:
+    std::string default_race_;
+    std::vector<TArena_Ship_Class>& classes_;
+};
+
+// One side of the fight.
+struct TArena_Side {
+    std::string race;
+    uint16_t race_index = 0;  // the side's number, 1 or 2: its race in the arena's alliance rules
+    std::vector<const TArena_Ship_Class*> classes;
+    std::string ai_within;   // the AI type flown near the enemy
+    std::string ai_outside;  // ... and while none is near
+};
+
+// What a run ended with: "arena: ships=N alive=A destroyed=D projectiles=P sim_seconds=S
+// wall_seconds=W".
+struct TArena_Summary {
+    int32_t ships = 0;  // the ships placed (not the fighters they launch)
+    int32_t alive = 0;
+    int32_t destroyed = 0;
+    int64_t projectiles = 0;  // every projectile fired
+    double sim_seconds = 0;
+    double wall_seconds = 0;
+    // Losses per side.
+    std::array<int32_t, 2> side_losses{};
+
+    std::string Line() const;
+};
+
+// The arena's world: content, services and the ships of both sides in a lent object list.
+class TArena {
+public:
+    // The system's size, whatever the number of ships.
+    static constexpr int32_t kMap_Size = 1600;
+    static constexpr int32_t kMax_Ships = 2000;
+
+    TArena();
+    ~TArena();
+    TArena(const TArena&) = delete;
+    TArena& operator=(const TArena&) = delete;
+
+    // Loads the default campaign's content from its folder (the data folder's "lantern_concord",
+    // directly or under "Campaigns"): model classes, layouts, component classes, ship classes and
+    // the AI script, and picks the two sides. False with the reason when something needed is
+    // missing or broken.
+    bool Load_Content(const std::filesystem::path& data_folder, std::string& error);
+    // Sets the list's map up and places count ships, alternating sides, in two facing groups. With
+    // a device the ships load their models (their textures from textures when given). False with
+    // the reason when a ship cannot be made.
+    bool Populate(TSpace_Object_List& list, int32_t count, TWDirectX* device, TTexture_List* textures,
+                  std::string& error);
+    // The step a frame makes: the game update (rebuild the collision grid, step every object,
+    // purge), then the objects' preparation for drawing (their world matrices).
+    void Step(TSpace_Object_List& list, int32_t elapsed_ms);
+    // The summary as things stand in the list.
+    TArena_Summary Summary(const TSpace_Object_List& list, double sim_seconds, double wall_seconds) const;
+
+    const std::array<TArena_Side, 2>& Sides() const { return sides_; }
+    const TShip_Services& Services() const { return services_; }
+    TAI_Ship_Pilot& Pilot() { return game_services_.Pilot(); }
+    // The game's AI script, which the arena loads and its pilots fly by.
+    const TAI_Script& Script() const { return Current_AI_Script().Script(); }
+    int64_t Projectiles_Fired() const;
+    // Whether the game lends ships real weapons, damage and projectiles (without any of them
+    // nobody can be hurt).
+    bool Can_Fight() const;
+
+private:
+    class TCounting_Launcher;
+    class TArena_Rules;
+
+    std::filesystem::path campaign_folder_;
+    // Without a window the ships still need their models: hits are found on the models' meshes.
+    std::unique_ptr<TWDirectX> model_device_;
+    TClass_XFile_List model_classes_;
+    std::vector<TComp_Config_Class> layouts_;
+    TComp_Class_List comp_classes_;
+    std::vector<TArena_Ship_Class> ship_classes_;
+    std::array<TArena_Side, 2> sides_;
+    // The components fitted to the arena's ships, taken from the game's registry (where the
+    // weapons and projectiles look them up) and given back when the arena ends.
+    std::vector<uint16_t> fitted_components_;
+    TGame_Ship_Services game_services_;
+    std::unique_ptr<TCounting_Launcher> launcher_;
+    std::unique_ptr<TArena_Rules> rules_;
+    TShip_Services services_;
+    int32_t placed_ = 0;
+};
+
+// Runs the arena without a window for seconds of game time in 20 ms steps, as fast as it can,
+// and writes the summary line last to out. Problems go to err. The exit code: 0, or 1 when the
+// arena could not be set up.
+int Run_Arena_Headless(const std::filesystem::path& data_folder, int32_t ships, double seconds,
+                       std::ostream& out, std::ostream& err);
+
+// Fills the context's object list with the arena for the window: the ships of both sides, a star
+// to light them, and a free camera over the fight. The arena must outlive the objects.
+bool Load_Arena_Scene(TFrm_Main& frame, TDC_Main& screen, TArena& arena,
+                      const std::filesystem::path& data_folder, int32_t ships, std::string& error);

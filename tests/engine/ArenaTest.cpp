@@ -1,0 +1,225 @@
+#include "engine/Arena.h"
+#include "../foundation/TestFolder.h"
+#include "app/CommandLine.h"
+#include "platform/Random.h"
+#include "ships/SpaceObject_Ship.h"
+#include "space/SpaceObjectList.h"
+
+#include <gtest/gtest.h>
+
+#include <array>
+#include <cstdio>
+#include <regex>
+#include <sstream>
+#include <string>
+#include <sys/wait.h>
+#include <vector>
+
+namespace {
+
+const std::filesystem::path kData = ORVANE_SOURCE_DATA_DIR;
+
+TEST(ArenaSummary, TheLineHasItsFixedForm) {
+    TArena_Summary s;
+    s.ships = 20;
+    s.alive = 15;
+    s.destroyed = 5;
+    s.projectiles = 1234;
+    s.sim_seconds = 300;
+    s.wall_seconds = 1.25;
+    EXPECT_EQ(s.Line(),
+              "arena: ships=20 alive=15 destroyed=5 projectiles=1234 sim_seconds=300.0 wall_seconds=1.25");
+}
+
+TEST(ArenaContent, TwoHostileRacesComeFromTheDefaultCampaign) {
+    TArena arena;
+    std::string error;
+    ASSERT_TRUE(arena.Load_Content(kData, error)) << error;
+    EXPECT_EQ(arena.Sides()[0].race, "Terran");
+    EXPECT_EQ(arena.Sides()[1].race, "Gallow");
+    ASSERT_FALSE(arena.Sides()[0].classes.empty());
+    ASSERT_FALSE(arena.Sides()[1].classes.empty());
+    EXPECT_EQ(arena.Sides()[0].classes[0]->name, "Kite Patrol Cutter");
+    EXPECT_EQ(arena.Sides()[1].classes[0]->name, "Shiv Raider");
+    const ICampaign_Rules& rules = *arena.Services().campaign;
+    EXPECT_FALSE(rules.Races_Allied(1, 2));
+    EXPECT_FALSE(rules.Races_Allied(2, 1));
+    EXPECT_TRUE(rules.Races_Allied(1, 1));
+    for (const TArena_Side& side : arena.Sides()) {
+        EXPECT_NE(arena.Script().Find_AI_Type(side.ai_within), 0) << side.ai_within;
+        EXPECT_NE(arena.Script().Find_AI_Type(side.ai_outside), 0) << side.ai_outside;
+    }
+}
+
+TEST(ArenaContent, AFolderWithoutTheCampaignIsAnErrorWithAReason) {
+    TTest_Folder folder;
+    TArena arena;
+    std::string error;
+    EXPECT_FALSE(arena.Load_Content(folder.Path(), error));
+    EXPECT_NE(error.find("lantern_concord"), std::string::npos) << error;
+    TSpace_Object_List list;
+    EXPECT_FALSE(arena.Populate(list, 4, nullptr, nullptr, error));
+}
+
+TEST(ArenaPopulate, PlacesFittedShipsOfBothSidesFacingEachOther) {
+    TArena arena;
+    TSpace_Object_List list;
+    std::string error;
+    ASSERT_TRUE(arena.Load_Content(kData, error)) << error;
+    Global_Random().Seed(1);
+    ASSERT_TRUE(arena.Populate(list, 7, nullptr, nullptr, error)) << error;
+    EXPECT_EQ(list.Map_Width(), TArena::kMap_Size);
+    std::array<int, 2> per_side{};
+    for (int32_t slot = 1; slot <= list.Count(); ++slot) {
+        const TShip* ship = dynamic_cast<const TShip*>(list.Get_By_Slot(slot));
+        ASSERT_NE(ship, nullptr);
+        const int side = ship->identity.race_index;
+        ASSERT_TRUE(side == 1 || side == 2);
+        ++per_side[static_cast<size_t>(side - 1)];
+        EXPECT_TRUE(ship->identity.computer_controlled);
+        EXPECT_EQ(ship->pilot.group_id, side);
+        EXPECT_EQ(ship->pilot.hunted_group_id, 3 - side);
+        EXPECT_EQ(ship->pilot.mind.x_limit, TArena::kMap_Size);
+        EXPECT_GT(ship->Get_Radius(), 1.0);
+        EXPECT_GT(ship->defence.internal_maximum, 0);
+        EXPECT_GT(ship->defence.shields_maximum[0], 0);
+        EXPECT_GT(ship->flight.top_speed, 0.5);
+        EXPECT_GT(ship->Firing_Point_Count(), 0);
+        EXPECT_GT(ship->ratings.weapon_energy_use, 0);
+        // Side 1 on the left, side 2 on the right of the middle.
+        EXPECT_EQ(ship->Position().x < TArena::kMap_Size / 2, side == 1);
+    }
+    EXPECT_EQ(per_side[0], 4);
+    EXPECT_EQ(per_side[1], 3);
+    const TArena_Summary s = arena.Summary(list, 0, 0);
+    EXPECT_EQ(s.ships, 7);
+    EXPECT_EQ(s.alive, 7);
+    EXPECT_EQ(s.destroyed, 0);
+    EXPECT_EQ(arena.Populate(list, TArena::kMax_Ships + 1, nullptr, nullptr, error), false);
+}
+
+// Everything a run leaves behind that depends on the draws: where each ship is and what it thinks.
+std::string Fingerprint(const TSpace_Object_List& list) {
+    std::ostringstream out;
+    for (int32_t slot = 1; slot <= list.Count(); ++slot) {
+        if (const TShip* ship = dynamic_cast<const TShip*>(list.Get_By_Slot(slot))) {
+            const TAI_Mind& m = ship->pilot.mind;
+            out << ship->Get_Id() << ' ' << ship->Position().x << ' ' << ship->Position().y << ' '
+                << ship->flight.destination_x << ' ' << ship->flight.destination_y << ' ' << m.ai_name << ' '
+                << m.state << ' ' << m.state_timer << ' ' << m.pattern_point << ' '
+                << ship->pilot.current_target_id << '\n';
+        }
+    }
+    return out.str();
+}
+
+std::string Run_Fight(uint64_t seed, int32_t ships, int32_t steps, TArena_Summary* summary = nullptr) {
+    Global_Random().Seed(seed);
+    TArena arena;
+    TSpace_Object_List list;
+    std::string error;
+    EXPECT_TRUE(arena.Load_Content(kData, error)) << error;
+    EXPECT_TRUE(arena.Populate(list, ships, nullptr, nullptr, error)) << error;
+    for (int32_t i = 0; i < steps; ++i) {
+        arena.Step(list, 20);
+    }
+    if (summary != nullptr) {
+        *summary = arena.Summary(list, steps * 0.02, 0);
+    }
+    std::string print = Fingerprint(list);
+    list.Clear();
+    return print;
+}
+
+TEST(ArenaRun, ASeedReplaysTheSameFight) {
+    TArena_Summary a, b;
+    const std::string first = Run_Fight(17, 6, 250, &a);
+    const std::string second = Run_Fight(17, 6, 250, &b);
+    EXPECT_EQ(first, second);
+    EXPECT_EQ(a.Line(), b.Line());
+    // The pilots did think: every ship runs an AI type of the script.
+    std::istringstream lines(first);
+    std::string line;
+    int ships = 0;
+    while (std::getline(lines, line)) {
+        ++ships;
+        EXPECT_TRUE(line.find("Patrol Calm") != std::string::npos ||
+                    line.find("Skirmisher") != std::string::npos || line.find("Brawler") != std::string::npos)
+            << line;
+    }
+    EXPECT_EQ(ships, 6);
+}
+
+TEST(ArenaRun, TwentyShipsBothLoseShipsWithinFiveMinutes) {
+    TArena arena;
+    if (!arena.Can_Fight()) {
+        GTEST_SKIP() << "ships cannot fight before the game lends them weapons, damage and projectiles";
+    }
+    TArena_Summary s;
+    Run_Fight(5, 20, 15000, &s);
+    EXPECT_GT(s.projectiles, 0);
+    EXPECT_GT(s.side_losses[0], 0) << s.Line();
+    EXPECT_GT(s.side_losses[1], 0) << s.Line();
+}
+
+// --- The command line ---
+
+struct Run_Result {
+    std::string out;
+    int status = -1;
+};
+
+Run_Result Run_Orvane(const std::string& args, const TTest_Folder& folder) {
+    const std::string command =
+        std::string(ORVANE_BINARY) + " --user-dir '" + folder.Path().string() + "' " + args + " 2>&1";
+    Run_Result r;
+    FILE* pipe = popen(command.c_str(), "r");
+    if (pipe == nullptr) {
+        return r;
+    }
+    std::array<char, 256> buffer{};
+    while (fgets(buffer.data(), buffer.size(), pipe) != nullptr) {
+        r.out += buffer.data();
+    }
+    const int status = pclose(pipe);
+    r.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    return r;
+}
+
+std::string Last_Line(const std::string& text) {
+    std::string trimmed = text;
+    while (!trimmed.empty() && trimmed.back() == '\n') {
+        trimmed.pop_back();
+    }
+    const size_t cut = trimmed.rfind('\n');
+    return cut == std::string::npos ? trimmed : trimmed.substr(cut + 1);
+}
+
+TEST(ArenaCommand, AHeadlessRunPrintsTheSummaryLastAndASeedRepeatsIt) {
+    TTest_Folder folder;
+    const std::string args = "--arena 6 --headless --seconds 3 --seed 11 --data-dir '" + kData.string() + "'";
+    const Run_Result first = Run_Orvane(args, folder);
+    ASSERT_EQ(first.status, 0) << first.out;
+    const std::regex form(
+        R"(arena: ships=6 alive=(\d+) destroyed=(\d+) projectiles=(\d+) sim_seconds=3\.0 wall_seconds=\d+\.\d\d)");
+    std::smatch m;
+    const std::string line = Last_Line(first.out);
+    ASSERT_TRUE(std::regex_match(line, m, form)) << first.out;
+    EXPECT_EQ(std::stoi(m[1]) + std::stoi(m[2]), 6);
+    const Run_Result second = Run_Orvane(args, folder);
+    const std::string again = Last_Line(second.out);
+    EXPECT_EQ(again.substr(0, again.find(" wall_seconds")), line.substr(0, line.find(" wall_seconds")));
+}
+
+TEST(ArenaCommand, TheShipCountIsChecked) {
+    for (const char* bad : {"0", "1", "2001", "many", "-3"}) {
+        const TCommand_Line_Result r = Parse_Command_Line({"--arena", bad});
+        EXPECT_EQ(r.error,
+                  std::string("--arena needs a number of ships from 2 to 2000 (got \"") + bad + "\")");
+    }
+    const TCommand_Line_Result r = Parse_Command_Line({"--arena", "20", "--headless", "--seconds", "300"});
+    EXPECT_EQ(r.error, "");
+    EXPECT_EQ(r.options.arena, 20);
+}
+
+}  // namespace
