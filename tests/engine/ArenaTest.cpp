@@ -1,4 +1,5 @@
 #include "engine/Arena.h"
+#include "ai/AI_Script.h"
 #include "../foundation/TestFolder.h"
 #include "app/CommandLine.h"
 #include "platform/Random.h"
@@ -137,17 +138,35 @@ TEST(ArenaRun, ASeedReplaysTheSameFight) {
     const std::string second = Run_Fight(17, 6, 250, &b);
     EXPECT_EQ(first, second);
     EXPECT_EQ(a.Line(), b.Line());
-    // The pilots did think: every ship runs an AI type of the script.
+    // The pilots did think: every ship runs an AI type of the script (which one depends on the
+    // fight: a hurt pilot changes to the type the script names for its damage).
+    const TAI_Script& script = Current_AI_Script().Script();
     std::istringstream lines(first);
     std::string line;
     int ships = 0;
     while (std::getline(lines, line)) {
         ++ships;
-        EXPECT_TRUE(line.find("Patrol Calm") != std::string::npos ||
-                    line.find("Skirmisher") != std::string::npos || line.find("Brawler") != std::string::npos)
-            << line;
     }
     EXPECT_EQ(ships, 6);
+    TArena arena;
+    TSpace_Object_List list;
+    std::string error;
+    Global_Random().Seed(17);
+    ASSERT_TRUE(arena.Load_Content(kData, error)) << error;
+    ASSERT_TRUE(arena.Populate(list, 6, nullptr, nullptr, error)) << error;
+    for (int32_t i = 0; i < 250; ++i) {
+        arena.Step(list, 20);
+    }
+    int thinking = 0;
+    for (int32_t slot = 1; slot <= list.Count(); ++slot) {
+        if (const TShip* ship = dynamic_cast<const TShip*>(list.Get_By_Slot(slot))) {
+            ++thinking;
+            EXPECT_NE(script.Find_AI_Type(ship->pilot.mind.ai_name), 0) << ship->pilot.mind.ai_name;
+        }
+    }
+    EXPECT_EQ(thinking, 6);
+    EXPECT_EQ(Fingerprint(list), first);
+    list.Clear();
 }
 
 TEST(ArenaRun, TwentyShipsBothLoseShipsWithinFiveMinutes) {
