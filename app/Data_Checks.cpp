@@ -6,6 +6,7 @@
 #include "platform/ContentPath.h"
 #include "ships/Class_Comp.h"
 #include "ships/Class_CompConfig.h"
+#include "space/BitmapEffects.h"
 #include "space/Class_XFiles.h"
 #include "space/XFileObject.h"
 
@@ -60,6 +61,11 @@ TData_Check_Registry Game_Data_Checks() {
         Check_Model_Class_Files(classes, folders, resolve, [&](const std::string& problem) {
             c.Add(TData_Check_Message::Kind::Warning, 0, problem);
         });
+    });
+    registry.Add("BitmapEffects.txt", [](TData_Check_Context& c) {
+        TBitmap_Effect_List effects;
+        TBitmap_Effect_Data_File_Loader l(c.File(), effects);
+        c.Check_Loader(l);
     });
     return registry;
 }
