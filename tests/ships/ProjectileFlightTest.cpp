@@ -235,3 +235,48 @@ TEST(DirectedTorpedo, AWoundUpHeadingStillTurnsTheShortWay) {
 }
 
 }  // namespace
+
+namespace {
+
+// At 8X a bolt of speed 4 moves 32 units a step. Its reach is the larger of its speed and the
+// time-scaled speed, so a ship lying between two of its positions is still hit instead of being
+// passed through; at 1X the reach is the plain speed, as always.
+TEST(Bolt, DoesNotPassThroughShipsAtHighTimeRates) {
+    Battle b;
+    b.list.Set_Time_Rate(7);
+    TShip& shooter = b.Ship({0, 0, 0}, 3);
+    TSolid& target = b.Solid({112, 0, 0}, 3);  // positions 96 and 128 are both 16 away
+    b.Fire(shooter, TWeapon_Type::Bolt, b.Weapon(TWeapon_Type::Bolt, "Pulse", 20, 0, 500), target.Get_Id());
+    b.Step(6);
+    EXPECT_EQ(target.hits.size(), 1u);
+}
+
+TEST(Beam, GrowingAndFadingNeverTakeMoreThanHalfItsTime) {
+    Battle b;
+    b.effects.Effect(4)->speed = 0.01;  // "Ray": (1 / 0.01) x 5 = 500 time units
+    TShip& shooter = b.Ship({0, 0, 0}, 3);
+    TSolid& target = b.Solid({50, 0, 0}, 5);
+    const uint16_t id =
+        b.Fire(shooter, TWeapon_Type::Beam, b.Weapon(TWeapon_Type::Beam, "Ray", 90, 0, 200), target.Get_Id());
+    EXPECT_DOUBLE_EQ(dynamic_cast<TBeam*>(b.list.Find(id))->Grow_Time(), 25);
+    b.Step(60);
+    EXPECT_EQ(b.list.Find(id), nullptr);
+    // Shares of 1 / 25 set at steps 24 ... 50 (once elapsed + 1 >= 25), delivered at steps 25 ... 51.
+    ASSERT_EQ(target.hits.size(), 27u);
+    EXPECT_DOUBLE_EQ(target.hits[0].amount, 90.0 / 25);
+}
+
+TEST(Beam, OnAShieldCentredOnItsStartItEndsAtTheTarget) {
+    Battle b;
+    TShip& shooter = b.Ship({0, 0, 0}, 3);
+    TShip& target = b.Ship({0, 0, 0}, 5, /*shield=*/1);  // the same spot: no direction to the shield
+    const uint16_t id =
+        b.Fire(shooter, TWeapon_Type::Beam, b.Weapon(TWeapon_Type::Beam, "Ray", 90, 0, 200), target.Get_Id());
+    auto* beam = dynamic_cast<TBeam*>(b.list.Find(id));
+    ASSERT_TRUE(beam->On_Shield());
+    b.Step(6);
+    EXPECT_TRUE(std::isfinite(beam->End().x));
+    EXPECT_FLOAT_EQ(beam->End().x, 0);
+}
+
+}  // namespace

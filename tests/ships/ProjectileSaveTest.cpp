@@ -1,8 +1,11 @@
 #include "space/SpaceObjectFactory.h"
 #include "tests/ships/ProjectileTestKit.h"
 
+#include "platform/FileSystem.h"
+
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <string>
 
 using namespace projectile_test;
@@ -65,6 +68,16 @@ TEST(ProjectileSave, ASystemFullOfLiveProjectilesReadsBackAndFliesOnIdentically)
         EXPECT_EQ(loaded.Get_By_Slot(slot)->Get_Kind(), system.list.Get_By_Slot(slot)->Get_Kind());
     }
     EXPECT_EQ(Saved(loaded), bytes);
+    // The seed of the projectile records fuzz target (fuzz/corpus/projectile_records) is this map
+    // followed by its registry and the version byte: run with ORVANE_PROJECTILE_SEED=<file> to
+    // write it again.
+    if (const char* seed = std::getenv("ORVANE_PROJECTILE_SEED")) {
+        TSave_Writer writer;
+        writer.Begin_Write_Stream(1);
+        system.list.Write(writer);
+        system.registry.Write(writer);
+        fs_util::Write_File(seed, writer.Bytes() + std::string(1, '\x08'));
+    }
 
     // Both systems fly on from the same draws of the random generator and stay the same. The
     // original's projectiles have one thing the loaded ones lack, their segment's draw flags and
