@@ -1,5 +1,8 @@
 #include "space/BitmapEffects.h"
 #include "engine/device/WDX_Null.h"
+#include "platform/FileSystem.h"
+#include "space/TextureList.h"
+#include "tests/space/ModelTestSupport.h"
 
 #include <gtest/gtest.h>
 #include <unistd.h>
@@ -183,6 +186,35 @@ TEST(BitmapEffects, AFrameIsDrawnAsATwoFacedSquareWithItsTextureRectangle) {
     EXPECT_FALSE(Draw_Effect_Billboard(device, effect, 2, TVector{1, 2, 3}, 2, 2));
     EXPECT_FALSE(Draw_Effect_Billboard(device, effect, 1, TVector{1, 2, 3}, 1e300, 2));
     device.End_Scene();
+}
+
+}  // namespace
+
+namespace {
+
+TEST(BitmapEffects, PicturesLoadIntoTheTextureCacheOncePerSheet) {
+    const std::filesystem::path folder =
+        std::filesystem::temp_directory_path() / ("orvane_effect_pictures_" + std::to_string(::getpid()));
+    std::filesystem::create_directories(folder);
+    fs_util::Write_File(folder / "Sheet.bmp", Bmp_Bytes(8, 8, 0x204080));
+    TBitmap_Effect_List list = Load(File({Record("Weapon", "Bolt", "A"), Record("Weapon", "Bolt", "B"),
+                                          "Effect Name := C\r\nEffect Type := Spark\r\nSpecific Type := "
+                                          "S\r\nBitmap Filename := Gone.bmp\r\n"}));
+    TWDirectX_Null device;
+    ASSERT_TRUE(device.Start());
+    TTexture_List textures(&device);
+    const TEffect_Picture_Resolver resolve = [&](const std::string& name) {
+        const std::filesystem::path p = folder / (name == "sheet.bmp" ? "Sheet.bmp" : name);
+        return std::filesystem::exists(p) ? p : std::filesystem::path{};
+    };
+    EXPECT_EQ(Load_Bitmap_Effect_Graphics(list, textures, resolve), 1);  // "Gone.bmp"
+    EXPECT_NE(list.Effect(1)->texture, 0);
+    EXPECT_EQ(list.Effect(1)->texture, list.Effect(2)->texture);  // one sheet, one texture
+    EXPECT_NE(list.Effect(1)->surface, 0u);
+    EXPECT_EQ(textures.Group_Of(list.Effect(1)->texture), kTexture_Group_Bitmap_Effects);
+    EXPECT_EQ(list.Effect(3)->texture, 0);
+    EXPECT_EQ(list.Effect(3)->surface, 0u);
+    std::filesystem::remove_all(folder);
 }
 
 }  // namespace
