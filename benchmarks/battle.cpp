@@ -171,7 +171,8 @@ struct Battle {
             }
             case kKind_Mine: {
                 const auto* mine = static_cast<const TMine*>(object);
-                found += list.Hit_Candidates_At(mine->Position(), mine->Blast_Radius(), 0).Count();
+                found += static_cast<int64_t>(
+                    list.Hit_Candidates_At(mine->Position(), mine->Blast_Radius(), 0).size());
                 break;
             }
             default:
