@@ -1,6 +1,8 @@
 #include "engine/Game_Services.h"
 
 TGame_Ship_Services::TGame_Ship_Services() : services_(Ship_Services_With_Nulls()) {
+    services_.flight = &flight_;
+    services_.damage = &damage_;
     services_.projectiles = &launcher_;
     services_.effects = &effects_;
 }

@@ -1,6 +1,8 @@
 #pragma once
 #include "ships/Projectile_Launcher.h"
 #include "ships/ShipServices.h"
+#include "ships/Ship_Flight.h"
+#include "ships/Ship_Damage.h"
 
 #include <memory>
 
@@ -37,6 +39,8 @@ public:
     void Set_Preset_Models(const IPreset_Models* presets);
 
 private:
+    TShip_Flight_Control flight_;
+    TShip_Damage_Control damage_;
     TShip_Services services_;
     TProjectile_Launcher launcher_;
     TTable_Ship_Effects effects_;

@@ -112,11 +112,16 @@ bool TShip::Can_Be_Hit() const {
 }
 
 void TShip::Set_Destination(double x, double y) {
-    if (destruction.dying) {
+    if (destruction.dying || !std::isfinite(x) || !std::isfinite(y)) {
         return;
+    }
+    if (x == flight.destination_x && y == flight.destination_y) {
+        return;  // the waypoint on the way there stays
     }
     flight.destination_x = x;
     flight.destination_y = y;
+    flight.waypoint_x = x;
+    flight.waypoint_y = y;
 }
 
 uint16_t TShip::Get_Target_Id() const {
@@ -1106,6 +1111,9 @@ bool TShip::Read_Record(TSave_Reader& reader, const TSave_Version& version) {
           &flight.heading, &flight.roll, &flight.pitch}) {
         *value = real("the ship's flight figures");
     }
+    // The waypoint is not saved: the ship heads for its destination until the path search runs.
+    flight.waypoint_x = flight.destination_x;
+    flight.waypoint_y = flight.destination_y;
     // 7.
     id.model_file = reader.Read_String();
     id.engine_sound = reader.Read_String();

@@ -188,9 +188,10 @@ struct TShip_Flight {
     double destination_x = kNo_Destination;
     double destination_y = kNo_Destination;
     bool speed_restricted = false;
-    // Not saved: the next point of the path toward the destination and its refresh timer.
-    double waypoint_x = 0.0;
-    double waypoint_y = 0.0;
+    // Not saved: the next point of the path toward the destination and its refresh timer. The
+    // waypoint is the destination itself until the path search gives another.
+    double waypoint_x = kNo_Destination;
+    double waypoint_y = kNo_Destination;
     int32_t path_timer = 0;
 
     friend bool operator==(const TShip_Flight&, const TShip_Flight&) = default;
@@ -272,6 +273,8 @@ struct TShip_Destruction {
     bool smoke_on = false;
     int32_t smoke_timer = 0;
     std::vector<TSmoke_Point> smoke_points;  // at most kMax_Smoke_Points
+    // Not saved: the death sequence has ended and the wreck has been killed (it ends only once).
+    bool wreck_removed = false;
 
     friend bool operator==(const TShip_Destruction&, const TShip_Destruction&) = default;
 };
@@ -279,7 +282,7 @@ struct TShip_Destruction {
 // The warp flash, the effects drawn on the ship and its engine sound.
 struct TShip_Visuals {
     int32_t warp_lockout_ms = 0;   // kept for the game screen
-    uint8_t warp_flash_state = 0;  // 0 none, 1 leaving, 2 arriving
+    uint8_t warp_flash_state = 0;  // 0 none, 1 out of the warp (shrinks), 2 into it (grows)
     int32_t warp_flash_timer = 0;
     uint16_t warp_flash_effect_id = 0;
     double warp_flash_size = 0.0;
@@ -343,7 +346,8 @@ public:
     // The ship's step (see the unit's source for the order of its phases).
     void Update(int32_t elapsed_ms) override;
     bool Draw_Sorted() const override { return true; }
-    // Stores the destination unless the ship is dying.
+    // Stores the destination unless the ship is dying or the point is not finite; a new destination
+    // is also the waypoint until the path search gives another.
     void Set_Destination(double x, double y) override;
     // The pilot's target for a computer ship, the player's selected target for the player's ship.
     uint16_t Get_Target_Id() const override;

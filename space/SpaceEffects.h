@@ -19,6 +19,12 @@ public:
     // A ring explosion of the ring effect ring_name growing to final_radius around position.
     virtual uint16_t Ring_Explosion(std::string_view ring_name, const TVector& position,
                                     double final_radius) = 0;
+    // A ring explosion in colour (a 3D colour) that starts at start_radius and grows by 1.5 x size.
+    // An effects unit without coloured rings shows the plain ring of the same final radius.
+    virtual uint16_t Coloured_Ring_Explosion(std::string_view ring_name, const TVector& position,
+                                             uint32_t /*colour*/, double start_radius, double size) {
+        return Ring_Explosion(ring_name, position, start_radius + 1.5 * size);
+    }
     // One puff of "Smoke Standard" at position moving by velocity per step.
     virtual uint16_t Smoke_Puff(const TVector& position, const TVector& velocity) = 0;
     // A shield flash on the object shielded_id: hit_point lies in the model space of source_id (or

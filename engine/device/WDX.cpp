@@ -801,15 +801,15 @@ void TWDirectX::Set_Gamma_Ramp(const TGamma_Ramp& ramp) {
     }
 }
 
-std::optional<TImage> TWDirectX::Read_Last_Frame() {
+std::optional<TImage> TWDirectX::Read_Last_Frame(bool full_resolution) {
     if (!active_ || total_.frames == 0) {
         return std::nullopt;
     }
-    return Do_Read_Last_Frame();
+    return Do_Read_Last_Frame(full_resolution);
 }
 
 bool TWDirectX::Save_Screenshot(const std::filesystem::path& path, std::string* error) {
-    std::optional<TImage> frame = Read_Last_Frame();
+    std::optional<TImage> frame = Read_Last_Frame(true);
     if (!frame) {
         if (error) {
             *error = path.string() + ": no frame has been shown that could be saved" +

@@ -235,10 +235,11 @@ public:
     const TGamma_Ramp& Get_Gamma_Ramp() const { return gamma_; }
     void Set_Gamma_Ramp(const TGamma_Ramp& ramp);
     // The last presented frame as the player saw it (gamma applied), output size; nullopt when
-    // there is none (the null device has no pixels).
-    std::optional<TImage> Read_Last_Frame();
-    // Writes the last presented frame as a PNG file; false with error when there is none or the
-    // file cannot be written.
+    // there is none (the null device has no pixels). With full_resolution, at the resolution it
+    // was drawn at: larger than the output when the window is (see the GL device's render scale).
+    std::optional<TImage> Read_Last_Frame(bool full_resolution = false);
+    // Writes the last presented frame, at the resolution it was drawn at, as a PNG file; false with
+    // error when there is none or the file cannot be written.
     bool Save_Screenshot(const std::filesystem::path& path, std::string* error = nullptr);
     // "Screenshot0001.png" ... : the first name in folder that does not exist yet.
     static std::filesystem::path Next_Screenshot_Path(const std::filesystem::path& folder);
@@ -283,7 +284,8 @@ protected:
     virtual void Do_Back_Text(int x, int y, int font, uint32_t rgb, std::string_view text) = 0;
     virtual void Do_Release_Surface(TSurface_Id) {}
     virtual void Do_Set_Gamma(const TGamma_Ramp&) {}
-    virtual std::optional<TImage> Do_Read_Last_Frame() = 0;
+    // The last presented frame in output pixels, or (full) at the back surface's own resolution.
+    virtual std::optional<TImage> Do_Read_Last_Frame(bool full) = 0;
 
     void Report(const std::string& error);
     void Count_State_Change();

@@ -20,6 +20,12 @@ std::string Clean_Text(std::string_view text) {
     return s;
 }
 
+// White glyphs of the text in the font, their alpha the coverage, tinted with rgb.
+std::optional<TImage> Render_With(TTF_Font* font, std::string_view text, uint32_t rgb);
+
+// Interface sizes are written in points at this many dots per inch.
+constexpr int kBase_Dpi = 96;
+
 }  // namespace
 
 TWDX_Font_Table::TWDX_Font_Table() {
@@ -47,7 +53,8 @@ bool TWDX_Font_Table::Register_Font(int handle, const std::filesystem::path& fil
         }
         return false;
     }
-    TTF_Font* font = TTF_OpenFontDPI(file.c_str(), static_cast<int>(std::lround(point_size)), 96, 96);
+    TTF_Font* font =
+        TTF_OpenFontDPI(file.c_str(), static_cast<int>(std::lround(point_size)), kBase_Dpi, kBase_Dpi);
     if (!font) {
         if (error) {
             *error = file.string() + ": cannot open the font: " + TTF_GetError();
@@ -72,6 +79,7 @@ bool TWDX_Font_Table::Register_Font(int handle, const std::filesystem::path& fil
 }
 
 void TWDX_Font_Table::Unregister_Font(int handle) {
+    Close_Scaled(handle);
     auto it = fonts_.find(handle);
     if (it != fonts_.end()) {
         TTF_CloseFont(it->second.font);
@@ -80,6 +88,12 @@ void TWDX_Font_Table::Unregister_Font(int handle) {
 }
 
 void TWDX_Font_Table::Clear() {
+    for (auto& [key, font] : scaled_) {
+        if (font) {
+            TTF_CloseFont(font);
+        }
+    }
+    scaled_.clear();
     for (auto& [handle, entry] : fonts_) {
         TTF_CloseFont(entry.font);
     }
@@ -122,8 +136,71 @@ std::optional<TImage> TWDX_Font_Table::Render(int handle, std::string_view text,
     if (it == fonts_.end() || text.empty()) {
         return std::nullopt;
     }
+    return Render_With(it->second.font, text, rgb);
+}
+
+std::optional<TImage> TWDX_Font_Table::Render_Scaled(int handle, std::string_view text, uint32_t rgb,
+                                                     float scale) const {
+    const int dpi = Scaled_Dpi(scale);
+    if (dpi == kBase_Dpi) {
+        return Render(handle, text, rgb);
+    }
+    if (fonts_.count(handle) == 0 || text.empty()) {
+        return std::nullopt;
+    }
+    TTF_Font* font = Scaled_Font(handle, dpi);
+    if (!font) {
+        return Render(handle, text, rgb);
+    }
+    return Render_With(font, text, rgb);
+}
+
+int TWDX_Font_Table::Scaled_Dpi(float scale) {
+    if (!(scale >= 0.25f && scale <= 8.0f) || std::fabs(scale - 1.0f) < 1.0f / 64) {
+        return kBase_Dpi;
+    }
+    return static_cast<int>(std::lround(kBase_Dpi * scale));
+}
+
+TTF_Font* TWDX_Font_Table::Scaled_Font(int handle, int dpi) const {
+    const auto key = std::make_pair(handle, dpi);
+    if (auto found = scaled_.find(key); found != scaled_.end()) {
+        return found->second;
+    }
+    auto it = fonts_.find(handle);
+    if (it == fonts_.end()) {
+        return nullptr;
+    }
+    const TFont_Entry& entry = it->second;
+    TTF_Font* font = TTF_OpenFontDPI(entry.file.c_str(), static_cast<int>(std::lround(entry.point_size)),
+                                     static_cast<unsigned>(dpi), static_cast<unsigned>(dpi));
+    if (font) {
+        TTF_SetFontStyle(font, TTF_GetFontStyle(entry.font));
+        TTF_SetFontHinting(font, TTF_GetFontHinting(entry.font));
+    }
+    // A font that will not open is remembered as such, so it is not retried every frame.
+    scaled_[key] = font;
+    return font;
+}
+
+void TWDX_Font_Table::Close_Scaled(int handle) {
+    for (auto it = scaled_.begin(); it != scaled_.end();) {
+        if (it->first.first == handle) {
+            if (it->second) {
+                TTF_CloseFont(it->second);
+            }
+            it = scaled_.erase(it);
+        } else {
+            ++it;
+        }
+    }
+}
+
+namespace {
+
+std::optional<TImage> Render_With(TTF_Font* font, std::string_view text, uint32_t rgb) {
     SDL_Color white{255, 255, 255, 255};
-    SDL_Surface* glyphs = TTF_RenderUTF8_Blended(it->second.font, Clean_Text(text).c_str(), white);
+    SDL_Surface* glyphs = TTF_RenderUTF8_Blended(font, Clean_Text(text).c_str(), white);
     if (!glyphs) {
         return std::nullopt;
     }
@@ -146,6 +223,8 @@ std::optional<TImage> TWDX_Font_Table::Render(int handle, std::string_view text,
     SDL_FreeSurface(argb);
     return image;
 }
+
+}  // namespace
 
 std::filesystem::path TWDX_Font_Table::System_Font(bool bold) {
     const char* candidates[] = {

@@ -5,6 +5,7 @@
 #include <map>
 #include <string>
 #include <string_view>
+#include <utility>
 
 typedef struct _TTF_Font TTF_Font;
 
@@ -37,6 +38,11 @@ public:
     // The text as a picture: white glyphs whose alpha is their coverage, tinted with rgb
     // (0x00RRGGBB). nullopt for an unknown font or an empty text.
     std::optional<TImage> Render(int handle, std::string_view text, uint32_t rgb) const;
+    // The same text rasterised for a picture drawn scale times larger than the interface's own
+    // pixels (a window bigger than the output): the glyphs are drawn at scale times the dots per
+    // inch, so they stay sharp, and the picture is about scale times the measured size. A scale
+    // within 1/64 of 1, or outside 1/4 ... 8, renders as Render does.
+    std::optional<TImage> Render_Scaled(int handle, std::string_view text, uint32_t rgb, float scale) const;
 
     // The first of the free fonts shipped with the system that exists (DejaVu Sans, then
     // Liberation Sans), or empty when none is installed.
@@ -49,6 +55,14 @@ private:
         float point_size = 0;
         uint8_t style = 0;
     };
+    // The dots per inch a scale renders at (96 at scale 1).
+    static int Scaled_Dpi(float scale);
+    // The font of the handle opened at dpi, opened on first use; nullptr when it cannot be.
+    TTF_Font* Scaled_Font(int handle, int dpi) const;
+    void Close_Scaled(int handle);
+
     std::map<int, TFont_Entry> fonts_;
+    // Fonts opened again at other resolutions, by handle and dots per inch.
+    mutable std::map<std::pair<int, int>, TTF_Font*> scaled_;
     bool ttf_ready_ = false;
 };

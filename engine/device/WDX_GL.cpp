@@ -149,6 +149,7 @@ bool TWDirectX_GL::Do_Start(std::string& error) {
     const char* version = reinterpret_cast<const char*>(glGetString(GL_VERSION));
     const char* renderer = reinterpret_cast<const char*>(glGetString(GL_RENDERER));
     gl_->info = std::string(version ? version : "?") + " | " + (renderer ? renderer : "?");
+    Do_Recompute_Output_Rect();  // the back surface's size follows the output's place in the window
     if (!Create_Pipeline(error)) {
         Do_Stop();
         return false;
@@ -196,6 +197,7 @@ void TWDirectX_GL::Do_Recompute_Output_Rect() {
     // The window's origin is its top-left, OpenGL's its bottom-left.
     gl_->view_y = std::max(1, gl_->drawable_height) - fitted.bottom;
     gl_->fitted = fitted;
+    Update_Render_Scale();
 }
 
 bool TWDirectX_GL::Do_Set_Full_Screen(bool full_screen) {
@@ -389,7 +391,7 @@ void TWDirectX_GL::Do_Present() {
     glActiveTexture(GL_TEXTURE0);
     glBindTexture(GL_TEXTURE_2D, gl_->frame_color[gl_->drawing]);
     glBindSampler(0, 0);
-    const bool exact = gl_->view_width == Output_Width() && gl_->view_height == Output_Height();
+    const bool exact = gl_->view_width == gl_->frame_width && gl_->view_height == gl_->frame_height;
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, exact ? GL_NEAREST : GL_LINEAR);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, exact ? GL_NEAREST : GL_LINEAR);
     glActiveTexture(GL_TEXTURE1);
@@ -444,16 +446,36 @@ uint32_t To_8_Bits(uint16_t v) {
 
 }  // namespace
 
-std::optional<TImage> TWDirectX_GL::Do_Read_Last_Frame() {
+std::optional<TImage> TWDirectX_GL::Do_Read_Last_Frame(bool full) {
     if (gl_->presented < 0) {
         return std::nullopt;
     }
     Flush_2D();
-    const int w = Output_Width(), h = Output_Height();
+    const int w = full ? gl_->frame_width : Output_Width(), h = full ? gl_->frame_height : Output_Height();
     std::vector<uint8_t> rgba(static_cast<size_t>(w) * h * 4);
-    glBindFramebuffer(GL_READ_FRAMEBUFFER, gl_->frame_fbo[gl_->presented]);
     glPixelStorei(GL_PACK_ALIGNMENT, 1);
-    glReadPixels(0, 0, w, h, GL_RGBA, GL_UNSIGNED_BYTE, rgba.data());
+    if (w == gl_->frame_width && h == gl_->frame_height) {
+        glBindFramebuffer(GL_READ_FRAMEBUFFER, gl_->frame_fbo[gl_->presented]);
+        glReadPixels(0, 0, w, h, GL_RGBA, GL_UNSIGNED_BYTE, rgba.data());
+    } else {
+        // A back surface larger than the output is brought down to output pixels, each the
+        // average of the back surface pixels it covers.
+        GLuint fbo = 0, color = 0;
+        glGenTextures(1, &color);
+        glBindTexture(GL_TEXTURE_2D, color);
+        glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, w, h, 0, GL_RGBA, GL_UNSIGNED_BYTE, nullptr);
+        glGenFramebuffers(1, &fbo);
+        glBindFramebuffer(GL_DRAW_FRAMEBUFFER, fbo);
+        glFramebufferTexture2D(GL_DRAW_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, color, 0);
+        glBindFramebuffer(GL_READ_FRAMEBUFFER, gl_->frame_fbo[gl_->presented]);
+        glBlitFramebuffer(0, 0, gl_->frame_width, gl_->frame_height, 0, 0, w, h, GL_COLOR_BUFFER_BIT,
+                          GL_LINEAR);
+        glBindFramebuffer(GL_READ_FRAMEBUFFER, fbo);
+        glReadPixels(0, 0, w, h, GL_RGBA, GL_UNSIGNED_BYTE, rgba.data());
+        glDeleteFramebuffers(1, &fbo);
+        glDeleteTextures(1, &color);
+        glBindFramebuffer(GL_DRAW_FRAMEBUFFER, gl_->frame_fbo[gl_->drawing]);
+    }
     glBindFramebuffer(GL_READ_FRAMEBUFFER, gl_->frame_fbo[gl_->drawing]);
     // The picture as shown: rows top first, through the gamma ramp.
     const TGamma_Ramp& ramp = Get_Gamma_Ramp();

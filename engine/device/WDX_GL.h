@@ -21,6 +21,9 @@ public:
     // Waits until the graphics card has finished everything asked so far (for measurements).
     void Finish();
 
+    // How many back surface pixels an output pixel takes: the output's size in the window over the
+    // output size, at least 1 and at most 4 (1 before the device starts).
+    float Render_Scale() const;
     // Asks the next present to keep a copy of the whole window as shown (output, bars and all) for
     // Captured_Window; for checking the presentation itself.
     void Capture_Next_Present();
@@ -54,7 +57,7 @@ protected:
     void Do_Back_Text(int x, int y, int font, uint32_t rgb, std::string_view text) override;
     void Do_Release_Surface(TSurface_Id id) override;
     void Do_Set_Gamma(const TGamma_Ramp& ramp) override;
-    std::optional<TImage> Do_Read_Last_Frame() override;
+    std::optional<TImage> Do_Read_Last_Frame(bool full) override;
 
 private:
     // Drawing helpers (WDX_GL_Draw.cpp).
@@ -64,6 +67,12 @@ private:
                      float v1, uint32_t color, float mode);
     void Apply_3D_State(bool mesh);
     void Bind_Scene_Target();
+    // (Re)makes the two back surface pictures and the depth buffer at the frame size.
+    bool Create_Frame_Targets();
+    void Destroy_Frame_Targets();
+    // The render scale and frame size for the output's place in the window; remakes the targets
+    // when the size changes.
+    void Update_Render_Scale();
     bool Create_Pipeline(std::string& error);
     void Destroy_Pipeline();
     void Sweep_Caches();

@@ -411,6 +411,8 @@ constexpr size_t kMax_Quads_Per_Batch = 16383;  // 16-bit indices
 constexpr size_t kMax_Text_Entries = 1024;
 constexpr uint64_t kText_Frames_Kept = 120;
 constexpr uint64_t kMesh_Frames_Kept = 600;
+// The back surface has at most this many pixels per output pixel each way, which bounds its memory.
+constexpr float kMax_Render_Scale = 4;
 
 }  // namespace
 
@@ -512,30 +514,15 @@ bool TWDirectX_GL::Create_Pipeline(std::string& error) {
     glTexImage2D(GL_TEXTURE_2D, 0, GL_RGB16, 256, 1, 0, GL_RGB, GL_UNSIGNED_SHORT, nullptr);
     Do_Set_Gamma(Get_Gamma_Ramp());
 
-    // The back surface: two colour pictures of the output size and one depth buffer.
-    const int w = Output_Width(), h = Output_Height();
-    glGenRenderbuffers(1, &g.depth);
-    glBindRenderbuffer(GL_RENDERBUFFER, g.depth);
-    glRenderbufferStorage(GL_RENDERBUFFER, GL_DEPTH_COMPONENT24, w, h);
-    glGenTextures(2, g.frame_color);
-    glGenFramebuffers(2, g.frame_fbo);
-    for (int i = 0; i < 2; ++i) {
-        glBindTexture(GL_TEXTURE_2D, g.frame_color[i]);
-        glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, w, h, 0, GL_RGBA, GL_UNSIGNED_BYTE, nullptr);
-        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
-        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
-        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
-        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
-        glBindFramebuffer(GL_FRAMEBUFFER, g.frame_fbo[i]);
-        glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, g.frame_color[i], 0);
-        glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER, g.depth);
-        if (glCheckFramebufferStatus(GL_FRAMEBUFFER) != GL_FRAMEBUFFER_COMPLETE) {
-            error = "the back surface could not be created";
-            return false;
-        }
-        glClearColor(0, 0, 0, 1);
-        glClearDepth(1.0);
-        glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    // The back surface.
+    if (g.frame_width <= 0 || g.frame_height <= 0) {
+        g.frame_width = Output_Width();
+        g.frame_height = Output_Height();
+        g.render_scale = 1;
+    }
+    if (!Create_Frame_Targets()) {
+        error = "the back surface could not be created";
+        return false;
     }
     g.drawing = 0;
     g.presented = -1;
@@ -579,12 +566,9 @@ void TWDirectX_GL::Destroy_Pipeline() {
     glDeleteSamplers(1, &g.sampler_2d);
     glDeleteSamplers(1, &g.sampler_3d);
     glDeleteTextures(1, &g.gamma_texture);
-    glDeleteTextures(2, g.frame_color);
-    glDeleteFramebuffers(2, g.frame_fbo);
-    glDeleteRenderbuffers(1, &g.depth);
+    Destroy_Frame_Targets();
     g.lit_vao = g.quad_vao = g.present_vao = g.lit_vbo = g.lit_ibo = g.quad_vbo = g.quad_ibo = 0;
-    g.sampler_2d = g.sampler_3d = g.gamma_texture = g.depth = 0;
-    g.frame_color[0] = g.frame_color[1] = g.frame_fbo[0] = g.frame_fbo[1] = 0;
+    g.sampler_2d = g.sampler_3d = g.gamma_texture = 0;
     g.batch.clear();
     g.batch_texture = 0;
     g.current_scene = -1;
@@ -593,7 +577,89 @@ void TWDirectX_GL::Destroy_Pipeline() {
 
 void TWDirectX_GL::Bind_Scene_Target() {
     glBindFramebuffer(GL_FRAMEBUFFER, gl_->frame_fbo[gl_->drawing]);
-    glViewport(0, 0, Output_Width(), Output_Height());
+    glViewport(0, 0, gl_->frame_width, gl_->frame_height);
+}
+
+bool TWDirectX_GL::Create_Frame_Targets() {
+    TGL_State& g = *gl_;
+    const int w = std::max(1, g.frame_width), h = std::max(1, g.frame_height);
+    glGenRenderbuffers(1, &g.depth);
+    glBindRenderbuffer(GL_RENDERBUFFER, g.depth);
+    glRenderbufferStorage(GL_RENDERBUFFER, GL_DEPTH_COMPONENT24, w, h);
+    glGenTextures(2, g.frame_color);
+    glGenFramebuffers(2, g.frame_fbo);
+    bool complete = true;
+    for (int i = 0; i < 2; ++i) {
+        glBindTexture(GL_TEXTURE_2D, g.frame_color[i]);
+        glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, w, h, 0, GL_RGBA, GL_UNSIGNED_BYTE, nullptr);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+        glBindFramebuffer(GL_FRAMEBUFFER, g.frame_fbo[i]);
+        glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, g.frame_color[i], 0);
+        glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER, g.depth);
+        if (glCheckFramebufferStatus(GL_FRAMEBUFFER) != GL_FRAMEBUFFER_COMPLETE) {
+            complete = false;
+            continue;
+        }
+        glViewport(0, 0, w, h);
+        glClearColor(0, 0, 0, 1);
+        glClearDepth(1.0);
+        glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    }
+    g.drawing = 0;
+    g.presented = -1;
+    return complete;
+}
+
+void TWDirectX_GL::Destroy_Frame_Targets() {
+    TGL_State& g = *gl_;
+    glDeleteTextures(2, g.frame_color);
+    glDeleteFramebuffers(2, g.frame_fbo);
+    glDeleteRenderbuffers(1, &g.depth);
+    g.frame_color[0] = g.frame_color[1] = g.frame_fbo[0] = g.frame_fbo[1] = 0;
+    g.depth = 0;
+    g.presented = -1;
+}
+
+float TWDirectX_GL::Render_Scale() const {
+    return gl_->render_scale;
+}
+
+void TWDirectX_GL::Update_Render_Scale() {
+    TGL_State& g = *gl_;
+    const int ow = std::max(1, Output_Width()), oh = std::max(1, Output_Height());
+    float scale = 1;
+    if (g.view_width > 0 && g.view_height > 0) {
+        scale = std::min(float(g.view_width) / float(ow), float(g.view_height) / float(oh));
+        scale = std::clamp(scale, 1.0f, kMax_Render_Scale);
+    }
+    const int w = std::max(1, static_cast<int>(std::lround(ow * scale)));
+    const int h = std::max(1, static_cast<int>(std::lround(oh * scale)));
+    if (w == g.frame_width && h == g.frame_height && scale == g.render_scale) {
+        return;
+    }
+    const bool made = g.frame_fbo[0] != 0;
+    if (made) {
+        Flush_2D();
+        Destroy_Frame_Targets();
+    }
+    g.frame_width = w;
+    g.frame_height = h;
+    g.render_scale = scale;
+    if (!made) {
+        return;  // the pipeline makes them at this size
+    }
+    // Texts were rasterised for the old scale.
+    for (auto& [key, t] : g.texts) {
+        glDeleteTextures(1, &t.texture);
+    }
+    g.texts.clear();
+    if (!Create_Frame_Targets()) {
+        Report("the back surface could not be made for the new window size");
+    }
+    Bind_Scene_Target();
 }
 
 void TWDirectX_GL::Sweep_Caches() {
@@ -811,6 +877,10 @@ void TWDirectX_GL::Do_Draw(TPrimitive_Type type, std::span<const TLit_Vertex> ve
     glBindTexture(GL_TEXTURE_2D, texture ? texture : 0);
     glUniform1i(u.has_texture, texture ? 1 : 0);
 
+    if (type == TPrimitive_Type::Point_List) {
+        // A point covers one output pixel, however many back surface pixels that takes.
+        glPointSize(std::max(1.0f, std::round(g.render_scale)));
+    }
     glBindVertexArray(g.lit_vao);
     glBindBuffer(GL_ARRAY_BUFFER, g.lit_vbo);
     glBufferData(GL_ARRAY_BUFFER, vertices.size_bytes(), vertices.data(), GL_STREAM_DRAW);
@@ -956,8 +1026,12 @@ void TWDirectX_GL::Do_Back_Text(int x, int y, int font, uint32_t rgb, std::strin
     std::string key = std::to_string(font) + ':' + std::to_string(rgb) + ':';
     key.append(text);
     auto it = g.texts.find(key);
+    // In a back surface larger than the output the glyphs are rasterised at its resolution and
+    // drawn texel for pixel, so text stays sharp while the layout stays in output pixels.
+    const float scale = g.render_scale;
     if (it == g.texts.end()) {
-        std::optional<TImage> glyphs = fonts_.Render(font, text, rgb);
+        std::optional<TImage> glyphs =
+            scale == 1 ? fonts_.Render(font, text, rgb) : fonts_.Render_Scaled(font, text, rgb, scale);
         if (!glyphs) {
             return;
         }
@@ -988,27 +1062,30 @@ void TWDirectX_GL::Do_Back_Text(int x, int y, int font, uint32_t rgb, std::strin
     }
     it->second.last_used = g.frame_number;
     const TGL_Text_Entry& e = it->second;
+    // The text's corner on a whole back surface pixel, its size in output pixels.
+    const float ew = float(e.width) / scale, eh = float(e.height) / scale;
+    float x0 = std::round(float(x) * scale) / scale, y0 = std::round(float(y) * scale) / scale;
+    float x1 = x0 + ew, y1 = y0 + eh;
     // Texts are clipped to the output like every other copy.
-    float x0 = float(x), y0 = float(y), x1 = float(x + e.width), y1 = float(y + e.height);
     float u0 = 0, v0 = 0, u1 = 1, v1 = 1;
     const float ow = float(Output_Width()), oh = float(Output_Height());
     if (x1 <= 0 || y1 <= 0 || x0 >= ow || y0 >= oh) {
         return;
     }
     if (x0 < 0) {
-        u0 = -x0 / e.width;
+        u0 = -x0 / ew;
         x0 = 0;
     }
     if (y0 < 0) {
-        v0 = -y0 / e.height;
+        v0 = -y0 / eh;
         y0 = 0;
     }
     if (x1 > ow) {
-        u1 = 1 - (x1 - ow) / e.width;
+        u1 = 1 - (x1 - ow) / ew;
         x1 = ow;
     }
     if (y1 > oh) {
-        v1 = 1 - (y1 - oh) / e.height;
+        v1 = 1 - (y1 - oh) / eh;
         y1 = oh;
     }
     Add_Quad_2D(e.texture, x0, y0, x1, y1, u0, v0, u1, v1, 0xFFFFFFFF, 2);

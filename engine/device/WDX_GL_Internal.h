@@ -63,9 +63,13 @@ struct TWDirectX_GL::TGL_State {
     int view_x = 0, view_y = 0, view_width = 0, view_height = 0;  // OpenGL's viewport for presenting
     TDX_Rect fitted;                                              // the same, from the window's top
 
-    // The back surface: two pictures of the output size used in turn, so the one last presented
-    // stays readable while the next is drawn. One depth buffer serves both.
+    // The back surface: two pictures used in turn, so the one last presented stays readable while
+    // the next is drawn. One depth buffer serves both. Everything is drawn in output pixels, but the
+    // pictures have as many pixels as the output takes in the window (render scale times the
+    // output, the scale at least 1), so a large window shows a sharp scene and sharp text.
     GLuint frame_fbo[2] = {0, 0}, frame_color[2] = {0, 0}, depth = 0;
+    int frame_width = 0, frame_height = 0;
+    float render_scale = 1;
     int drawing = 0, presented = -1;
 
     GLuint scene_program[2] = {0, 0};  // smooth and flat shading

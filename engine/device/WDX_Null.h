@@ -41,7 +41,7 @@ protected:
     void Do_Back_Fill(const TDX_Rect&, uint32_t) override {}
     void Do_Back_Blit(const TDX_Rect&, TSurface_Id, float, float, float, float) override {}
     void Do_Back_Text(int, int, int, uint32_t, std::string_view) override {}
-    std::optional<TImage> Do_Read_Last_Frame() override { return std::nullopt; }
+    std::optional<TImage> Do_Read_Last_Frame(bool) override { return std::nullopt; }
 
 private:
     std::deque<TWindow_Event> pending_;
