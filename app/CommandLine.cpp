@@ -114,6 +114,11 @@ TCommand_Line_Result Parse_Command_Line(const std::vector<std::string>& args) {
              o.screenshot = v;
              return "";
          }},
+        {"--script",
+         [&](const std::string& v) -> std::string {
+             o.script = v;
+             return "";
+         }},
     };
 
     for (size_t i = 0; i < args.size(); ++i) {
@@ -181,6 +186,10 @@ std::string Help_Text() {
            "  --check-data DIR    check the class data files in DIR, print every error as\n"
            "                      file:line: message, and exit 1 if there were any\n"
            "  --screenshot PATH   write the last frame to PATH (PNG) on exit\n"
+           "  --script FILE       play timed input from FILE, one event a line, times in ms of\n"
+           "                      game time (20 ms a frame): \"<ms> down|up|press <key>\" (A, 7,\n"
+           "                      F1, Space, Left, Escape, Equals, Ctrl+R ...), \"<ms> click\n"
+           "                      left|right <x> <y>\", \"<ms> move <x> <y>\", \"<ms> quit\"; # comments\n"
            "\n"
            "Environment:\n"
            "  ORVANE_DATA_DIR     as --data-dir\n"

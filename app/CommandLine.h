@@ -20,6 +20,7 @@ struct TCommand_Line {
     std::optional<std::string> user_dir;    // --user-dir DIR
     std::optional<std::string> check_data;  // --check-data DIR
     std::optional<std::string> screenshot;  // --screenshot PATH
+    std::optional<std::string> script;      // --script FILE: timed input events
 };
 
 struct TCommand_Line_Result {

@@ -5,6 +5,7 @@
 #include "engine/DC_Main.h"
 #include "engine/FrmMain.h"
 #include "engine/GameContext.h"
+#include "engine/Input_Script.h"
 #include "engine/Test_Scene.h"
 #include "foundation/StartOfRun.h"
 #include "platform/Clock.h"
@@ -39,6 +40,16 @@ int Run_Game(const TCommand_Line& options, TStart_Of_Run& run) {
     if (Run_Startup_Mode_Loop(nullptr, nullptr) != kStartup_Play) {
         return 0;
     }
+    TInput_Script script;
+    if (options.script) {
+        std::vector<std::string> errors;
+        if (!script.Load(*options.script, errors)) {
+            for (const std::string& error : errors) {
+                std::cerr << "orvane: " << error << '\n';
+            }
+            return 2;
+        }
+    }
     TGame_Context context;
     TWDX_Config config;
     config.full_screen = options.fullscreen;
@@ -62,11 +73,19 @@ int Run_Game(const TCommand_Line& options, TStart_Of_Run& run) {
     frame.Set_Font_Folders(Interface_Font_Folders(run.path_settings));
     frame.Set_Screenshot_Key(Screenshot_Key(run.machine_options),
                              run.path_settings.User_Data_Folder() / "Screenshots");
+    frame.Set_Machine_Options_Saver([&run](const TMachine_Option_Values& values) {
+        static_cast<TMachine_Option_Values&>(run.machine_options) = values;
+        std::string error;
+        if (!run.machine_options.Store_Machine_Options(&error)) {
+            std::cerr << "orvane: the settings were not saved: " << error << '\n';
+        }
+    });
 
-    // --seconds feeds the game clock 20 ms per frame, however long the frame really took.
+    // --seconds and --script feed the game clock 20 ms per frame, however long the frame really
+    // took, so a scripted run plays the same way on any machine.
     constexpr int64_t kSimulated_Step_Ms = 20;
     int64_t simulated_ms = 0;
-    if (options.seconds) {
+    if (options.seconds || options.script) {
         frame.Set_Clock([&simulated_ms] {
             const int64_t now = simulated_ms;
             simulated_ms += kSimulated_Step_Ms;
@@ -74,8 +93,10 @@ int Run_Game(const TCommand_Line& options, TStart_Of_Run& run) {
         });
     }
     const std::filesystem::path data_folder = run.path_settings.Program_Data_Folder();
-    frame.Set_Screen_Factory([&context, data_folder](TFrm_Main& f) -> std::unique_ptr<IGameScreen> {
+    const THUD_Settings hud = run.hud_settings;
+    frame.Set_Screen_Factory([&context, data_folder, hud](TFrm_Main& f) -> std::unique_ptr<IGameScreen> {
         auto screen = std::make_unique<TDC_Main>(f, context);
+        screen->Set_HUD_Settings(hud);
         std::string error;
         if (!Load_Test_Scene(f, *screen, data_folder, nullptr, &error)) {
             std::cerr << "orvane: " << error << '\n';
@@ -96,6 +117,18 @@ int Run_Game(const TCommand_Line& options, TStart_Of_Run& run) {
         if (options.seconds && frame.Frames_Run() > 0 &&
             static_cast<int64_t>(frame.Frames_Run() - 1) * kSimulated_Step_Ms >= seconds_ms) {
             break;
+        }
+        if (options.script) {
+            bool quit = false;
+            for (const TScript_Event& e : script.Take_Due(simulated_ms)) {
+                quit = quit || e.quit;
+                if (!e.quit) {
+                    frame.Handle_Event(e.event);
+                }
+            }
+            if (quit) {
+                break;
+            }
         }
         frame.Idle();
     }

@@ -232,6 +232,14 @@ void TFrm_Main::Set_Scene_Ambient() {
     device_->Set_Render_State(TRender_State::Ambient, colour);
 }
 
+void TFrm_Main::Set_Brightness(double brightness_increase) {
+    machine_.brightness_increase =
+        std::isfinite(brightness_increase) ? std::clamp(brightness_increase, -255.0, 255.0) : 0;
+    if (device_->Is_Active()) {
+        Set_Scene_Ambient();
+    }
+}
+
 void TFrm_Main::Set_Ambient_Level(std::optional<double> level) {
     ambient_level_ = level && std::isfinite(*level) ? level : std::nullopt;
     if (device_->Is_Active()) {

@@ -96,6 +96,19 @@ public:
     // device), far plane, brightness, anti-aliasing.
     void Apply_Machine_Options(const TMachine_Option_Values& options);
     const TMachine_Option_Values& Machine_Options() const { return machine_; }
+    // The player's brightness raise (-255 ... 255) from now on, applied to the ambient light at once.
+    void Set_Brightness(double brightness_increase);
+    void Set_Generate_Debug_Output(bool on) { machine_.generate_debug_output = on; }
+    // Called with the machine options whenever a command changed them, to keep them in the
+    // settings file.
+    void Set_Machine_Options_Saver(std::function<void(const TMachine_Option_Values&)> saver) {
+        save_machine_options_ = std::move(saver);
+    }
+    void Save_Machine_Options() const {
+        if (save_machine_options_) {
+            save_machine_options_(machine_);
+        }
+    }
     // The Fonts folders the interface fonts are looked for in, first searched first (the system's
     // fonts after them).
     void Set_Font_Folders(std::vector<std::filesystem::path> folders) { font_folders_ = std::move(folders); }
@@ -174,6 +187,7 @@ private:
     TClock clock_;
     TDistances_Of distances_of_;
     TMachine_Option_Values machine_;
+    std::function<void(const TMachine_Option_Values&)> save_machine_options_;
     TCamera_State camera_;
     TDisplay_Flags flags_;
     TFrame_View_Test view_test_;

@@ -45,6 +45,9 @@ struct TGame_Update_Hooks {
     std::function<bool()> game_running;
     // The player ship is gone while a game runs: the screen pauses and opens the death window.
     std::function<void()> on_player_dead;
+    // Told the name of each step as it runs ("grid", "fade", "clock", "objects", "transition",
+    // "purge", "death"), so a test can compare one update with the documented order.
+    std::function<void(const char* step)> trace;
 };
 
 // The game update, run once per frame by the game screen's timer: measures the real time since

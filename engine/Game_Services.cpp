@@ -3,6 +3,7 @@
 TGame_Ship_Services::TGame_Ship_Services() : services_(Ship_Services_With_Nulls()) {
     services_.flight = &flight_;
     services_.damage = &damage_;
+    services_.weapons = &weapons_;
     services_.projectiles = &launcher_;
     services_.effects = &effects_;
 }

@@ -1,8 +1,9 @@
 #pragma once
 #include "ships/Projectile_Launcher.h"
 #include "ships/ShipServices.h"
-#include "ships/Ship_Flight.h"
 #include "ships/Ship_Damage.h"
+#include "ships/Ship_Flight.h"
+#include "ships/Ship_Weapons.h"
 
 #include <memory>
 
@@ -38,9 +39,13 @@ public:
     // The campaign's preset models (mines are drawn with them).
     void Set_Preset_Models(const IPreset_Models* presets);
 
+    // The ships' weapons, targeting, fighters, mines and items.
+    TShip_Weapons_Control& Weapons() { return weapons_; }
+
 private:
     TShip_Flight_Control flight_;
     TShip_Damage_Control damage_;
+    TShip_Weapons_Control weapons_;
     TShip_Services services_;
     TProjectile_Launcher launcher_;
     TTable_Ship_Effects effects_;

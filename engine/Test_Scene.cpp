@@ -1,12 +1,16 @@
 #include "engine/Test_Scene.h"
 
 #include "engine/DC_Main.h"
+#include "engine/Frame_View.h"
 #include "engine/FrmMain.h"
 #include "engine/GameContext.h"
+#include "engine/Game_Services.h"
+#include "engine/Scene_Ships.h"
 #include "engine/device/WDX.h"
 #include "foundation/GameOptions.h"
 #include "platform/ContentPath.h"
 #include "platform/Random.h"
+#include "ships/SpaceObject_Ship.h"
 #include "space/Class_XFiles.h"
 #include "space/SpaceObjectList.h"
 #include "space/TextureList.h"
@@ -568,16 +572,70 @@ bool Load_Test_Scene(TFrm_Main& frame, TDC_Main& screen, const std::filesystem::
         }
         return hull;
     };
-    std::unique_ptr<TSpace_Object> escort = make_ship("Kestrel Interceptor", escort_orbit, 8);
-    escort->Set_Name("Escort");
-    TSpace_Object* escort_ptr = Add(*list, device, std::move(escort), escort_orbit.Position());
-    std::unique_ptr<TSpace_Object> ship = make_ship("Kite Patrol Cutter", orbit, 16);
-    ship->Set_Name("Player Ship");
-    TSpace_Object* ship_ptr = Add(*list, device, std::move(ship), orbit.Position());
+    // The ships are real ships of the campaign's starting classes when its data is there: the
+    // player's, a friendly escort and a raiding party; otherwise two model bodies fly circles.
+    TSpace_Object* ship_ptr = nullptr;
+    TSpace_Object* escort_ptr = nullptr;
+    std::vector<const TSpace_Object*> glowing;
+    auto builder = std::make_shared<TScene_Ship_Builder>();
+    std::string ship_error;
+    const std::optional<std::filesystem::path> campaign = Default_Campaign(data_folder);
+    if (campaign && builder->Load(*campaign, &ship_error)) {
+        auto services = std::make_shared<TGame_Ship_Services>();
+        screen.Keep_Alive(services);
+        TShip_Component_List& registry =
+            context.Ship_Component_List() != nullptr ? *context.Ship_Component_List() : Ship_Components();
+        const std::vector<std::filesystem::path> image_folders = {device.Config().image_folder_alternate,
+                                                                  device.Config().image_folder};
+        auto make = [&](const char* class_name, const std::string& name, bool computer, uint16_t race,
+                        const TVector& at, double heading) -> TShip* {
+            std::unique_ptr<TShip> ship =
+                builder->Make(class_name, registry, services->Services(), content.classes, content.textures,
+                              &device, image_folders);
+            if (!ship) {
+                return nullptr;
+            }
+            ship->Set_Name(name);
+            ship->Set_Displayed_Name(name);
+            ship->identity.ship_name = name;
+            ship->identity.computer_controlled = computer;
+            ship->identity.race_index = race;
+            ship->identity.race_name = race == 1 ? "Concord" : "Raiders";
+            ship->identity.attacks_player = race != 1;
+            ship->identity.event_name = name;
+            ship->flight.heading = heading;
+            ship->flight.desired_heading = heading;
+            if (computer) {
+                ship->pilot.response_range = 300;
+                ship->Set_Desired_Speed(ship->flight.top_speed * 0.5);
+            }
+            return Add(*list, device, std::move(ship), at);
+        };
+        // h points along (-sin h, cos h): the player starts south-west of the star facing it.
+        ship_ptr = make("Kite Patrol Cutter", "Player Ship", false, 1,
+                        TVector{centre.x - 260, centre.y - 200, 0}, -0.9);
+        escort_ptr =
+            make("Wren Courier", "Escort", true, 1, TVector{centre.x - 280, centre.y - 220, 0}, -0.9);
+        make("Shrike Gunboat", "Raider Gunboat", true, 2, TVector{centre.x + 40, centre.y - 250, 0}, 2.4);
+        make("Wren Courier", "Raider Courier", true, 2, TVector{centre.x + 70, centre.y - 230, 0}, 2.4);
+        make("Wren Courier", "Raider Scout", true, 2, TVector{centre.x - 60, centre.y + 60, 0}, 3.6);
+        glowing = {escort_ptr, ship_ptr};
+    } else {
+        if (!ship_error.empty()) {
+            fail("the test scene's ships could not be built: " + ship_error);
+        }
+        std::unique_ptr<TSpace_Object> escort = make_ship("Kestrel Interceptor", escort_orbit, 8);
+        escort->Set_Name("Escort");
+        escort_ptr = Add(*list, device, std::move(escort), escort_orbit.Position());
+        std::unique_ptr<TSpace_Object> ship = make_ship("Kite Patrol Cutter", orbit, 16);
+        ship->Set_Name("Player Ship");
+        ship_ptr = Add(*list, device, std::move(ship), orbit.Position());
+        glowing = {escort_ptr, ship_ptr};
+    }
     if (ship_ptr == nullptr) {
         return fail("the test scene's ship could not be added");
     }
-    for (const TSpace_Object* s : {escort_ptr, ship_ptr}) {
+    for (const TSpace_Object* s : glowing) {
         if (s != nullptr) {
             Add(*list, device,
                 std::make_unique<TScene_Glow>(textures, static_cast<float>(s->Get_Radius()) * 0.3f,
@@ -609,19 +667,63 @@ bool Load_Test_Scene(TFrm_Main& frame, TDC_Main& screen, const std::filesystem::
         d.Set_Render_State(TRender_State::Lighting, 1);
     };
     screen.draw_interface = [&frame, list](TWDirectX& d) {
-        const int top = d.Output_Height() - 34;
-        const TDX_Rect panel{8, top, 8 + 620, top + 26};
+        // Until the HUD exists: a bracket on the player's target and a status line.
+        const auto* ship = dynamic_cast<const TShip*>(list->Find_Ship(frame.Context().Player_Ship_Id()));
+        const TSpace_Object* target = ship != nullptr ? list->Find(ship->Get_Target_Id()) : nullptr;
+        int tx = 0, ty = 0;
+        if (target != nullptr && World_To_Screen(d, target->Position(), tx, ty)) {
+            const uint32_t colour = TWDirectX::Color_Match(255, 200, 60);
+            constexpr int kHalf = 18, kArm = 7, kThick = 2;
+            for (int sx : {-1, 1}) {
+                for (int sy : {-1, 1}) {
+                    const int cx = tx + sx * kHalf, cy = ty + sy * kHalf;
+                    const TDX_Rect across{std::min(cx, cx - sx * kArm), cy - (sy > 0 ? kThick : 0),
+                                          std::max(cx, cx - sx * kArm), cy + (sy > 0 ? 0 : kThick)};
+                    const TDX_Rect down{cx - (sx > 0 ? kThick : 0), std::min(cy, cy - sy * kArm),
+                                        cx + (sx > 0 ? 0 : kThick), std::max(cy, cy - sy * kArm)};
+                    d.Fill(TWDirectX::kBack_Surface, colour, &across);
+                    d.Fill(TWDirectX::kBack_Surface, colour, &down);
+                }
+            }
+            d.Text_Out(
+                TWDirectX::kBack_Surface, tx + kHalf + 4, ty - kHalf, kFont_Small, RGB_Color(255, 200, 60),
+                target->Get_Displayed_Name().empty() ? target->Get_Name() : target->Get_Displayed_Name());
+        }
+        const int top = d.Output_Height() - 48;
+        const TDX_Rect panel{8, top, 8 + 700, top + 40};
         d.Fill(TWDirectX::kBack_Surface, TWDirectX::Color_Match(14, 22, 36), &panel);
-        const TDX_Rect edge{8, top, 8 + 620, top + 2};
+        const TDX_Rect edge{8, top, 8 + 700, top + 2};
         d.Fill(TWDirectX::kBack_Surface, TWDirectX::Color_Match(70, 140, 220), &edge);
-        char text[160];
+        char text[200];
         std::snprintf(text, sizeof text,
-                      "Orvane test scene - %d objects in the Lantern system, view %d (F1-F8), %s",
+                      "Orvane test system - %d objects in the Lantern system, view %d (F1-F8), %s",
                       list->Count(), frame.Camera().view_mode, d.Renderer_Name().c_str());
         d.Text_Out(TWDirectX::kBack_Surface, 16, top + 6, kFont_Small, RGB_Color(230, 236, 250), text);
+        if (ship != nullptr) {
+            double shields = 0, shields_max = 0;
+            for (int side = 0; side < kShip_Side_Count; ++side) {
+                shields += ship->defence.shields[static_cast<size_t>(side)];
+                shields_max += ship->defence.shields_maximum[static_cast<size_t>(side)];
+            }
+            const double degrees = ship->flight.heading * 180.0 / std::numbers::pi;
+            std::snprintf(
+                text, sizeof text,
+                "Speed %.2f of %.2f   Heading %.0f   Shields %.0f/%.0f   Hull %.0f/%d   Energy %.0f/%d   "
+                "Target: %s%s",
+                ship->flight.speed, ship->flight.top_speed, degrees, shields, shields_max,
+                ship->defence.internal, ship->defence.internal_maximum, ship->defence.energy,
+                ship->defence.energy_maximum, target != nullptr ? target->Get_Name().c_str() : "none",
+                target != nullptr
+                    ? (" (" + std::to_string(static_cast<int>(ship->Distance_To(target))) + ")").c_str()
+                    : "");
+            d.Text_Out(TWDirectX::kBack_Surface, 16, top + 22, kFont_Small, RGB_Color(180, 220, 255), text);
+        }
     };
     screen.Set_Game_Running(true);
     screen.Add_Message("Welcome aboard, captain.", RGB_Color(255, 255, 0));
+    screen.Add_Message(
+        "] faster, [ slower, Left/Right turn, T nearest enemy, 1-4 fire, Space pause, F1-F8 views",
+        RGB_Color(255, 255, 0));
     if (info != nullptr) {
         info->ship_id = ship_ptr->Get_Id();
         info->planet_id = planet_ptr != nullptr ? planet_ptr->Get_Id() : 0;

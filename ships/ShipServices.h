@@ -151,6 +151,11 @@ public:
     virtual bool In_Arc(const TShip& /*ship*/, uint16_t /*target_id*/, uint16_t firing_point) const {
         return firing_point == 0;
     }
+    // The number of the carrier's fighters still out in its star system (the HUD shows it).
+    virtual int32_t Fighters_Out_Count(const TShip& /*carrier*/) const { return 0; }
+    // The percent chance (5 ... 95) that a beam the ship fires at target_id hits; 0 when the target
+    // does not exist.
+    virtual int32_t Beam_Hit_Chance(const TShip& /*ship*/, uint16_t /*target_id*/) const { return 0; }
 };
 
 class NullShipWeapons final : public IShip_Weapons {

@@ -584,7 +584,22 @@ void TShip::Remove_Items_With_Event_Id(int32_t id) {
     if (id <= 0) {
         return;
     }
+    // The items leave the game: their registry instances are freed with the entries.
+    std::vector<uint16_t> removed;
+    for (int32_t i = 1; i <= inventory_.Entry_Count(); ++i) {
+        const TShip_Component* component = inventory_.Entry_Component(i);
+        if (component != nullptr && component->event_id == id) {
+            removed.push_back(inventory_.Entry_Component_Index(i));
+        }
+    }
     inventory_.Remove_Event_Items(id);
+    std::vector<uint16_t> kept;
+    inventory_.Component_Indexes(kept);
+    for (uint16_t index : removed) {
+        if (std::find(kept.begin(), kept.end(), index) == kept.end()) {
+            Registry().Remove_Component(index);
+        }
+    }
     Recalculate();
 }
 
@@ -787,7 +802,9 @@ void TShip::Return_To_Carrier() {
         return;
     }
     TShip* carrier = dynamic_cast<TShip*>(List()->Find_Ship(craft.carrier_id));
-    if (carrier == nullptr) {
+    // A carrier id counts only while that ship still lists this fighter: after the ids wrap, a
+    // stale one may name another ship.
+    if (carrier == nullptr || carrier == this || !carrier->Has_Fighter_Out(Get_Id())) {
         return;
     }
     const double distance = Distance_To(carrier);

@@ -253,6 +253,16 @@ struct TShip_Pilot {
     friend bool operator==(const TShip_Pilot&, const TShip_Pilot&) = default;
 };
 
+// Not saved: the timers of the weapons' own steps, in ms. Each starts at 0 when the ship is made
+// or loaded.
+struct TShip_Weapon_Timers {
+    int32_t autofire = 0;        // autofire looks for a target every 100 ms
+    int32_t mine = 0;            // a computer ship lays at most one mine per 2000 ms
+    int32_t fighter_launch = 0;  // a computer carrier launches at most one fighter per 2000 ms
+
+    friend bool operator==(const TShip_Weapon_Timers&, const TShip_Weapon_Timers&) = default;
+};
+
 struct TSmoke_Point {
     TVector position{};
     uint16_t effect_id = 0;
@@ -426,8 +436,8 @@ public:
     // holds that instance.
     bool Add_To_Cargo(uint16_t component_index);
     int32_t Free_Cargo_Positions() const;
-    // Removes every inventory entry whose component has this event id, then recalculates. An id
-    // of 0 or below does nothing.
+    // Removes every inventory entry whose component has this event id and frees those instances
+    // from the registry, then recalculates. An id of 0 or below does nothing.
     void Remove_Items_With_Event_Id(int32_t id);
     // At least count inventory entries carry components with this event id; false for an id of 0
     // or below.
@@ -454,6 +464,7 @@ public:
     TShip_Pilot pilot;
     TShip_Destruction destruction;
     TShip_Visuals visuals;
+    TShip_Weapon_Timers weapon_timers;
 
 private:
     void Sum_Components();

@@ -401,26 +401,32 @@ TEST_P(TestScene, PutsLitTexturedObjectsInTheListAndTheCameraOnTheShip) {
     EXPECT_LT(f.frame->Camera().eye.z, 0.0f);
 }
 
-TEST_P(TestScene, TheShipFliesOnlyWhileTheGameIsNotPaused) {
+TEST_P(TestScene, TheWorldStepsOnlyWhileTheGameIsNotPaused) {
     TScene_Frame f(GetParam());
     ASSERT_TRUE(f.frame->Start());
     ASSERT_TRUE(f.loaded) << f.error;
     const TSpace_Object* ship = f.context.Space_Objects()->Find(f.info.ship_id);
+    const TGame_Clock& clock = f.screen->Update().Game_Clock();
     f.Frames(2);
     const TVector before = ship->Position();
+    const int64_t game_time = clock.Accumulator();
     f.Frames(5);
-    const TVector moved = ship->Position();
-    EXPECT_NE(moved, before);
+    EXPECT_GT(clock.Accumulator(), game_time);
+    if (!GetParam()) {
+        EXPECT_NE(ship->Position(), before);  // the generated ship flies its circle
+    }
 
-    // "Pause Game" (Space by default) holds the ship; the frames still draw.
+    // "Pause Game" (Space by default) holds the world; the frames still draw.
     TWindow_Event space = Event(TWindow_Event::Key_Down, 32);
     f.device->Push_Event(space);
     f.frame->Idle();
     ASSERT_TRUE(f.screen->User_Pause());
     const TVector paused_at = ship->Position();
+    const int64_t paused_time = clock.Accumulator();
     const uint64_t frames = f.device->Frame_Count();
     f.Frames(5);
     EXPECT_EQ(ship->Position(), paused_at);
+    EXPECT_EQ(clock.Accumulator(), paused_time);
     EXPECT_EQ(f.device->Frame_Count(), frames + 5);
 }
 
@@ -458,7 +464,10 @@ TEST_P(TestScene, APlayerShipThatIsGoneOpensTheDeathWindowOnce) {
     f.context.Space_Objects()->Kill(f.info.ship_id);
     f.Frames(1);
     EXPECT_TRUE(f.screen->Death_Window_Open());
-    EXPECT_TRUE(f.screen->Is_Paused());
+    // There is no death window yet: the system goes on around the wreck and Escape leaves.
+    EXPECT_FALSE(f.screen->Is_Paused());
+    f.Frames(3);
+    EXPECT_TRUE(f.screen->Death_Window_Open());
     EXPECT_EQ(f.context.Space_Objects()->Find(f.info.ship_id), nullptr);
 }
 

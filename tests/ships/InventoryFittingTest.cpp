@@ -326,7 +326,7 @@ TEST(ShipHold, StoryItemsByEventIdIgnoreIdZero) {
     TShip_Component dispatch = Component("Dispatch", "Cargo", 1, 1);
     dispatch.event_id = 60002;
     t.Put(Component("Plate", "Armor", 5, 5), 1);
-    t.Put(dispatch, kHold);
+    const uint16_t dispatch_index = t.Put(dispatch, kHold);
     t.ship.Recalculate();
     EXPECT_FALSE(t.ship.Has_Items_With_Event_Id(0, 1));
     t.ship.Remove_Items_With_Event_Id(0);
@@ -335,6 +335,8 @@ TEST(ShipHold, StoryItemsByEventIdIgnoreIdZero) {
     t.ship.Remove_Items_With_Event_Id(60002);
     EXPECT_EQ(t.ship.Inventory().Entry_Count(), 1);
     EXPECT_EQ(t.ship.tonnage.cargo_space, 0);
+    // The story took the item out of the game: its registry instance is freed.
+    EXPECT_EQ(t.registry.Get_Component(dispatch_index), nullptr);
 }
 
 }  // namespace

@@ -279,6 +279,17 @@ TEST(ShipStep, AFighterFarFromItsCarrierOrWithoutOneDoesNothing) {
     EXPECT_TRUE(w.services.recovered.empty());
 }
 
+TEST(ShipStep, AFighterWhoseCarrierNoLongerListsItDoesNotLandThere) {
+    // The carrier id may be stale: the ship now holding it does not know the fighter.
+    for (float x : {103.0f, 120.0f}) {
+        Carrier_World w(x);
+        w.carrier->craft.fighters_out.clear();
+        w.list.Update_All(20);
+        EXPECT_TRUE(w.services.recovered.empty()) << x;
+        EXPECT_TRUE(w.carrier->craft.fighters_recalled.empty()) << x;
+    }
+}
+
 TEST(ShipStep, TheEngineSoundStartsOnTheFirstStepFollowsTheShipAndStopsWithIt) {
     Recording_Services services;
     {
