@@ -228,8 +228,8 @@ private:
 
 }  // namespace
 
-TCamera_Basis Camera_Basis_Of(const TWDirectX& device) {
-    TCamera_Basis basis;
+TBillboard_Axes Billboard_Axes_Of(const TWDirectX& device) {
+    TBillboard_Axes basis;
     TDX_Matrix inverse;
     if (!wdx::Matrix_Inverse(device.Get_Transform(TTransform_Kind::View), inverse)) {
         return basis;
@@ -298,7 +298,7 @@ bool Draw_Effect_Quad(TWDirectX& device, const TBitmap_Effect& effect, int32_t f
 bool Draw_Effect_Billboard(TWDirectX& device, const TBitmap_Effect& effect, int32_t frame,
                            const TVector& position, double half_width, double half_height,
                            const TEffect_Draw_Style& style) {
-    const TCamera_Basis camera = Camera_Basis_Of(device);
+    const TBillboard_Axes camera = Billboard_Axes_Of(device);
     const TVector a = Scaled(camera.right, half_width);
     const TVector b = Scaled(camera.up, half_height);
     const std::array<TVector, 4> corners = {
@@ -313,7 +313,7 @@ bool Draw_Effect_Billboard(TWDirectX& device, const TBitmap_Effect& effect, int3
 bool Draw_Effect_Along(TWDirectX& device, const TBitmap_Effect& effect, int32_t frame,
                        const TVector& position, const TVector& axis, double half_length, double half_width,
                        const TEffect_Draw_Style& style) {
-    const TCamera_Basis camera = Camera_Basis_Of(device);
+    const TBillboard_Axes camera = Billboard_Axes_Of(device);
     const TVector along = Vector_Normalize(axis);
     const TVector across = Vector_Cross(along, Vector_Subtract(camera.eye, position));
     const float across_length = Vector_Length(across);

@@ -140,13 +140,13 @@ struct TEffect_Draw_Style {
 
 // The camera's right, up and back directions and the eye position in world space, from the
 // device's view transform.
-struct TCamera_Basis {
+struct TBillboard_Axes {
     TVector right{1, 0, 0};
     TVector up{0, 1, 0};
     TVector back{0, 0, -1};
     TVector eye{};
 };
-TCamera_Basis Camera_Basis_Of(const TWDirectX& device);
+TBillboard_Axes Billboard_Axes_Of(const TWDirectX& device);
 
 // Draws frame 1 ... frame count of the effect as a square with these world-space corners (each
 // with its texture corner: first (start x, end y), then (start x, start y), (end x, start y),
