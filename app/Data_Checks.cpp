@@ -7,9 +7,11 @@
 #include "platform/ContentPath.h"
 #include "ships/Class_Comp.h"
 #include "ships/Class_CompConfig.h"
+#include "space/BitmapEffects.h"
 #include "space/Class_XFiles.h"
 #include "space/XFileObject.h"
 
+#include <algorithm>
 #include <filesystem>
 #include <string_view>
 #include <vector>
@@ -67,6 +69,34 @@ TData_Check_Registry Game_Data_Checks() {
         Check_Model_Class_Files(classes, folders, resolve, [&](const std::string& problem) {
             c.Add(TData_Check_Message::Kind::Warning, 0, problem);
         });
+    });
+    registry.Add("BitmapEffects.txt", [](TData_Check_Context& c) {
+        TBitmap_Effect_List effects;
+        TBitmap_Effect_Data_File_Loader l(c.File(), effects);
+        c.Check_Loader(l);
+        // Each sprite sheet in "Images\Effects": the campaign's first, then the program's.
+        std::filesystem::path program = c.Folder().parent_path();
+        if (Equal_Fold_Ascii(program.filename().string(), "Campaigns")) {
+            program = program.parent_path();
+        }
+        std::vector<std::string> reported;
+        for (int32_t n = 1; n <= effects.Count(); ++n) {
+            const std::string& sheet = effects.Effect(n)->bitmap_file;
+            if (sheet.empty() || std::find(reported.begin(), reported.end(), sheet) != reported.end()) {
+                continue;
+            }
+            const std::string name = "Images/Effects/" + sheet;
+            auto found_under = [&name](const std::filesystem::path& root) {
+                const std::optional<std::filesystem::path> path = Resolve_Content_Name(root, name);
+                return path && std::filesystem::exists(*path);
+            };
+            if (!found_under(c.Folder()) && !found_under(program)) {
+                reported.push_back(sheet);
+                c.Add(TData_Check_Message::Kind::Warning, 0,
+                      "effect \"" + effects.Effect(n)->effect_name + "\": picture \"" + sheet +
+                          "\" is not in Images\\Effects");
+            }
+        }
     });
     return registry;
 }

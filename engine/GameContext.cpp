@@ -1,8 +1,12 @@
 #include "engine/GameContext.h"
 
+#include "engine/Game_Services.h"
 #include "foundation/GameOptions.h"
+#include "foundation/Io.h"
 #include "ships/Class_Comp.h"
 #include "ships/Component.h"
+#include "ships/Projectile_Launcher.h"
+#include "ships/SpaceObject_Ship.h"
 #include "space/Class_XFiles.h"
 #include "space/DebugSwitches.h"
 #include "space/SpaceObjectFactory.h"
@@ -111,7 +115,13 @@ TGame_Global_Factories Default_Game_Global_Factories() {
 
 TGame_Context::TGame_Context(TGame_Global_Factories factories)
     : factories_(std::move(factories)), debug_switches_(std::make_unique<DebugSwitches>()),
-      object_factory_(std::make_unique<TSpace_Object_Factory>()) {}
+      loaded_version_(std::make_unique<TSave_Version>(TSave_Version::Current())),
+      ship_services_(std::make_unique<TGame_Ship_Services>()),
+      object_factory_(std::make_unique<TSpace_Object_Factory>()) {
+    Register_Ship_Kind(*object_factory_, ship_services_->Services(), loaded_version_.get());
+    ship_services_->Launcher().Set_Read_Version(loaded_version_.get());
+    Register_Projectile_Kinds(*object_factory_, ship_services_->Projectile_Services());
+}
 
 TGame_Context::~TGame_Context() {
     Destroy_Globals();

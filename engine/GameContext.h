@@ -16,7 +16,9 @@ class TShip_Component_List;
 class TComp_Class_List;
 class TTexture_List;
 class TClass_XFile_List;
+class TGame_Ship_Services;
 struct DebugSwitches;
+struct TSave_Version;
 
 // The process-wide game objects, in the order they are created. The last three are not created
 // with the others (their owners load them with a campaign) but are freed with them.
@@ -138,8 +140,13 @@ public:
     // The debug switches of the console, lent to the space object list.
     DebugSwitches& Debug_Switches() { return *debug_switches_; }
     // The factory that loading a map creates objects with; each unit of concrete space objects
-    // registers its kinds here.
+    // registers its kinds here. Ships and projectiles are registered from the start, lent the
+    // context's ship services and reading the version Loaded_Save_Version holds.
     TSpace_Object_Factory& Object_Factory() { return *object_factory_; }
+    // The services every ship and projectile of the game is lent (launcher, effect lookups, ...).
+    TGame_Ship_Services& Ship_Services() { return *ship_services_; }
+    // The version of the map file being read; whoever loads a map sets it first.
+    TSave_Version& Loaded_Save_Version() { return *loaded_version_; }
 
     // What was created and freed, in order: "create Game Options", "free Store Info",
     // "start Sound", "shut down Sound"; empty slots show as "create Captain (none)". Others may
@@ -153,6 +160,8 @@ private:
     TSound_Service sound_;
     std::unique_ptr<ISound_Backend> pending_backend_;
     std::unique_ptr<DebugSwitches> debug_switches_;
+    std::unique_ptr<TSave_Version> loaded_version_;
+    std::unique_ptr<TGame_Ship_Services> ship_services_;
     std::unique_ptr<TSpace_Object_Factory> object_factory_;
     uint16_t player_ship_id_ = 0;
     bool created_ = false;

@@ -6,6 +6,8 @@ TGame_Ship_Services::TGame_Ship_Services()
     services_.damage = &damage_;
     services_.weapons = &weapons_;
     services_.pilot = &pilot_;
+    services_.projectiles = &launcher_;
+    services_.effects = &effects_;
 }
 
 TGame_Ship_Services::~TGame_Ship_Services() = default;
@@ -20,4 +22,19 @@ void TGame_Ship_Services::Set_Captain(ICaptain* captain) {
 
 void TGame_Ship_Services::Set_Space_Effects(ISpace_Effects* effects) {
     services_.space_effects = effects != nullptr ? effects : &Null_Space_Effects();
+    launcher_.Set_Space_Effects(effects);
+}
+
+void TGame_Ship_Services::Set_Sound(ISound_Sink* sound) {
+    services_.sound = sound != nullptr ? sound : Ship_Services_With_Nulls().sound;
+    launcher_.Set_Sound(sound);
+}
+
+void TGame_Ship_Services::Set_Bitmap_Effects(const TBitmap_Effect_List* effects) {
+    effects_.Set_Table(effects);
+    launcher_.Set_Bitmap_Effects(effects);
+}
+
+void TGame_Ship_Services::Set_Preset_Models(const IPreset_Models* presets) {
+    launcher_.Set_Preset_Models(presets);
 }
