@@ -234,6 +234,16 @@ bool TArena::Load_Content(const std::filesystem::path& data_folder, std::string&
             return false;
         }
     }
+    // The weapons' display effects give their projectiles speed, reach and looks.
+    {
+        std::vector<std::string> effect_errors;
+        if (!Load_Bitmap_Effects(bitmap_effects_, Content_File(*folder, "BitmapEffects.txt"),
+                                 effect_errors)) {
+            error = "BitmapEffects.txt: " + First_Error(effect_errors);
+            return false;
+        }
+        game_services_.Set_Bitmap_Effects(&bitmap_effects_);
+    }
     if (!Current_AI_Script().Load_AI_Script(Content_File(*folder, "AIScript.txt"), 1.0)) {
         error = "the AI script of \"" + folder->string() + "\" could not be read";
         return false;

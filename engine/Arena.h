@@ -5,6 +5,7 @@
 #include "ships/Class_CompConfig.h"
 #include "ships/Component.h"
 #include "ships/ShipFitting.h"
+#include "space/BitmapEffects.h"
 #include "space/Class_XFiles.h"
 
 #include <cstdint>
@@ -136,6 +137,9 @@ private:
     std::filesystem::path campaign_folder_;
     // Without a window the ships still need their models: hits are found on the models' meshes.
     std::unique_ptr<TWDirectX> model_device_;
+    // The campaign's bitmap effects, lent to the game's services (declared before them, so they
+    // outlive every user).
+    TBitmap_Effect_List bitmap_effects_;
     TClass_XFile_List model_classes_;
     std::vector<TComp_Config_Class> layouts_;
     TComp_Class_List comp_classes_;

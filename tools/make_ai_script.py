@@ -8,9 +8,12 @@ distances to the target and lasting a random time. An AI type may name a "Hurt A
 fly instead while their interior or crew is below "Hurt Below Percent": brawlers break off and
 skirmish when hurt, and skirmishers and snipers run when badly hurt.
 
-Weapon reach in this campaign is 55 to 80 units (light guns) and a little more for torpedoes, so
-the distances keep pilots where their guns bite: brawlers circle inside 50, skirmishers make strafing
-runs across 25 to 95, snipers hold a ring at 80.
+Weapon reach in this campaign is 50 to 100 units and the guns sit in arcs of about 60 degrees either
+side of the nose, so pilots fight from runs that point the nose past the target, never at it: ships
+close at about 130 units a second and think every 300 ms, so a pilot that chases right in rams.
+Brawlers chase to 110 and then fly a seven-pointed star round the target (each leg starts with the
+target 39 degrees off the nose and passes it 56 off its centre), skirmishers make strafing runs that
+pass 50 to the side, and both break away inside 50.
 """
 import math
 import os
@@ -28,11 +31,12 @@ def ring(radius, points, start_degrees=0):
 
 
 PATTERNS = [
-    # A close circle round the target: the brawler's knife fight.
-    ("Tight Circle", "Target Position", ring(38, 8)),
-    # Runs past the target from one side to the other, 28 off its centre so the hulls never meet,
+    # The brawler's knife fight: a seven-pointed star round the target, taking every second point of
+    # a ring of 90, so each leg is a gun run that passes the target 56 off its centre.
+    ("Tight Circle", "Target Position", [ring(90, 7)[(2*i) % 7] for i in range(7)]),
+    # Runs past the target from one side to the other, 50 off its centre so the hulls never meet,
     # guns raking as it passes, then round and back across the other way.
-    ("Strafe Run", "Target Position", [(75, 28), (-75, 28), (-28, -75), (-28, 75)]),
+    ("Strafe Run", "Target Position", [(90, 50), (-90, 50), (-50, -90), (-50, 90)]),
     # A ring at the edge of gun reach, for pilots who would rather not be touched.
     ("Sniper Ring", "Target Position", ring(80, 8, 22)),
     # A carrier's ring, far out, so its fighters do the work.
@@ -51,14 +55,14 @@ AI_TYPES = [
         ("Random", 40, 3000, 6000, 0, FAR, []),
     ]),
     ("Brawler", "Skirmisher", 50, [
-        ("Chase", 100, 3000, 6000, 50, FAR, []),
-        ("Pattern", 70, 3000, 5000, 0, 70, [("Tight Circle", 100)]),
-        ("Evade", 30, 800, 1500, 0, 20, []),
+        ("Chase", 100, 1000, 2000, 110, FAR, []),
+        ("Pattern", 70, 3000, 5000, 45, 130, [("Tight Circle", 100)]),
+        ("Evade", 100, 800, 1500, 0, 50, []),
     ]),
     ("Skirmisher", "Coward", 25, [
-        ("Chase", 100, 2000, 4000, 90, FAR, []),
-        ("Pattern", 80, 3000, 6000, 25, 95, [("Strafe Run", 100)]),
-        ("Evade", 60, 1200, 2400, 0, 35, []),
+        ("Chase", 100, 1000, 2000, 120, FAR, []),
+        ("Pattern", 80, 3000, 6000, 50, 140, [("Strafe Run", 100)]),
+        ("Evade", 100, 1200, 2400, 0, 50, []),
     ]),
     ("Sniper", "Coward", 40, [
         ("Chase", 100, 2000, 4000, 100, FAR, []),
