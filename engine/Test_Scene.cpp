@@ -1,5 +1,7 @@
 #include "engine/Test_Scene.h"
 
+#include "ai/AI_Script.h"
+
 #include "engine/DC_Main.h"
 #include "engine/Frame_View.h"
 #include "engine/FrmMain.h"
@@ -9,8 +11,10 @@
 #include "engine/device/WDX.h"
 #include "foundation/GameOptions.h"
 #include "platform/ContentPath.h"
+#include "platform/FileSystem.h"
 #include "platform/Random.h"
 #include "ships/SpaceObject_Ship.h"
+#include "space/BitmapEffects.h"
 #include "space/Class_XFiles.h"
 #include "space/SpaceObjectList.h"
 #include "space/TextureList.h"
@@ -581,8 +585,43 @@ bool Load_Test_Scene(TFrm_Main& frame, TDC_Main& screen, const std::filesystem::
     std::string ship_error;
     const std::optional<std::filesystem::path> campaign = Default_Campaign(data_folder);
     if (campaign && builder->Load(*campaign, &ship_error)) {
+        // The computer pilots fly by the campaign's AI script (without it they hold their course).
+        const bool script_loaded =
+            Current_AI_Script().Load_AI_Script(Sub_Folder(*campaign, "AIScript.txt"), 1.0);
+        if (!script_loaded) {
+            screen.Add_Message(
+                "The campaign's AI script could not be read: computer ships hold their course.",
+                RGB_Color(255, 120, 80));
+        }
+        // The weapons' effects give their shots speed, reach and looks. The screen keeps them and the
+        // services that lend them, and empties the system before it lets them go.
+        auto effects = std::make_shared<TBitmap_Effect_List>();
+        screen.Keep_Alive(effects);
+        std::vector<std::string> effect_errors;
+        if (!Load_Bitmap_Effects(*effects, Sub_Folder(*campaign, "BitmapEffects.txt"), effect_errors)) {
+            screen.Add_Message("The campaign's bitmap effects could not be read: " +
+                                   (effect_errors.empty() ? std::string("no file") : effect_errors.front()),
+                               RGB_Color(255, 120, 80));
+        }
+        if (content.textures != nullptr) {
+            const std::vector<std::filesystem::path> effect_folders = {
+                Sub_Folder(Sub_Folder(*campaign, "Images"), "Effects"),
+                Sub_Folder(Sub_Folder(data_folder, "Images"), "Effects")};
+            Load_Bitmap_Effect_Graphics(*effects, *content.textures,
+                                        [effect_folders](const std::string& bitmap_file) {
+                                            for (const std::filesystem::path& folder : effect_folders) {
+                                                if (std::optional<std::filesystem::path> found =
+                                                        Resolve_Content_Name(folder, bitmap_file);
+                                                    found && fs_util::Exists(*found)) {
+                                                    return *found;
+                                                }
+                                            }
+                                            return std::filesystem::path();
+                                        });
+        }
         auto services = std::make_shared<TGame_Ship_Services>();
         screen.Keep_Alive(services);
+        services->Set_Bitmap_Effects(effects.get());
         TShip_Component_List& registry =
             context.Ship_Component_List() != nullptr ? *context.Ship_Component_List() : Ship_Components();
         const std::vector<std::filesystem::path> image_folders = {device.Config().image_folder_alternate,
@@ -605,9 +644,19 @@ bool Load_Test_Scene(TFrm_Main& frame, TDC_Main& screen, const std::filesystem::
             ship->identity.event_name = name;
             ship->flight.heading = heading;
             ship->flight.desired_heading = heading;
+            // The Concord (the player's side) is group 1 and the raiders group 2; each hunts the other,
+            // so the raiders come for the player and the escort goes for the raiders.
+            TShip_Pilot& pilot = ship->pilot;
+            pilot.group_id = race == 1 ? 1 : 2;
             if (computer) {
-                ship->pilot.response_range = 300;
+                pilot.response_range = 300;
                 ship->Set_Desired_Speed(ship->flight.top_speed * 0.5);
+                if (script_loaded) {
+                    pilot.mind = TAI_Mind(kMap_Size, kMap_Size);
+                    pilot.ai_script_within = race == 1 ? "Skirmisher" : "Brawler";
+                    pilot.ai_script_outside = "Patrol Calm";
+                    pilot.hunted_group_id = race == 1 ? 2 : 1;
+                }
             }
             return Add(*list, device, std::move(ship), at);
         };

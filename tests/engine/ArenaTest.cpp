@@ -1,6 +1,6 @@
 #include "engine/Arena.h"
-#include "ai/AI_Script.h"
 #include "../foundation/TestFolder.h"
+#include "ai/AI_Script.h"
 #include "app/CommandLine.h"
 #include "platform/Random.h"
 #include "ships/SpaceObject_Ship.h"
