@@ -2,6 +2,7 @@
 
 #include "foundation/DataFile_Loader.h"
 #include "platform/ContentPath.h"
+#include "platform/FileSystem.h"
 #include "ships/SpaceObject_Ship.h"
 #include "space/Class_XFiles.h"
 #include "space/TextureList.h"
@@ -90,6 +91,16 @@ bool TScene_Ship_Builder::Load(const std::filesystem::path& campaign_folder, std
     ships.Load();
     if (!ships.Errors().empty()) {
         return fail(ships.Errors().front());
+    }
+    // The arena's classes (the same format, with the race that flies them) give the test system its
+    // raiders; a campaign without the file has only its starting ships.
+    if (std::optional<std::filesystem::path> arena = Resolve_Content_Name(campaign_folder, "ArenaShips.txt");
+        arena && fs_util::Exists(*arena)) {
+        TScene_Ship_Class_Reader more(*arena, classes_);
+        more.Load();
+        if (!more.Errors().empty()) {
+            return fail(more.Errors().front());
+        }
     }
     return !classes_.empty() || fail("the campaign has no starting ship classes");
 }

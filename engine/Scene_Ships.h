@@ -48,7 +48,8 @@ struct TScene_Ship_Class {
 // read once; each ship gets its model, slots, components and statistics.
 class TScene_Ship_Builder {
 public:
-    // Reads the three files of the campaign folder; false with the reason when one cannot be read.
+    // Reads the campaign folder's component classes, layouts and starting ships, and the arena's
+    // ship classes when the campaign has them; false with the reason when one cannot be read.
     bool Load(const std::filesystem::path& campaign_folder, std::string* error);
     const std::vector<TScene_Ship_Class>& Classes() const { return classes_; }
 

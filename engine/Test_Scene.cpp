@@ -663,11 +663,26 @@ bool Load_Test_Scene(TFrm_Main& frame, TDC_Main& screen, const std::filesystem::
         // h points along (-sin h, cos h): the player starts south-west of the star facing it.
         ship_ptr = make("Kite Patrol Cutter", "Player Ship", false, 1,
                         TVector{centre.x - 260, centre.y - 200, 0}, -0.9);
-        escort_ptr =
-            make("Wren Courier", "Escort", true, 1, TVector{centre.x - 280, centre.y - 220, 0}, -0.9);
-        make("Shrike Gunboat", "Raider Gunboat", true, 2, TVector{centre.x + 40, centre.y - 250, 0}, 2.4);
-        make("Wren Courier", "Raider Courier", true, 2, TVector{centre.x + 70, centre.y - 230, 0}, 2.4);
-        make("Wren Courier", "Raider Scout", true, 2, TVector{centre.x - 60, centre.y + 60, 0}, 3.6);
+        // Ships are hit on their models' meshes, so every ship here is of a class whose model the
+        // campaign has: a class without one would fly unseen and untouchable.
+        auto flyable = [&](std::initializer_list<const char*> names) -> const char* {
+            for (const char* name : names) {
+                for (const TScene_Ship_Class& c : builder->Classes()) {
+                    if (Equal_Fold_Ascii(c.name, name) &&
+                        (content.classes == nullptr || content.classes->Find_Class(c.model) != nullptr)) {
+                        return name;
+                    }
+                }
+            }
+            return *names.begin();
+        };
+        const char* escort_class = flyable({"Wren Courier", "Kite Patrol Cutter"});
+        const char* raider_class = flyable({"Shrike Gunboat", "Shiv Raider", "Kite Patrol Cutter"});
+        const char* scout_class = flyable({"Wren Courier", "Shiv Raider", "Kite Patrol Cutter"});
+        escort_ptr = make(escort_class, "Escort", true, 1, TVector{centre.x - 280, centre.y - 220, 0}, -0.9);
+        make(raider_class, "Raider Leader", true, 2, TVector{centre.x + 40, centre.y - 250, 0}, 2.4);
+        make(raider_class, "Raider Wing", true, 2, TVector{centre.x + 70, centre.y - 230, 0}, 2.4);
+        make(scout_class, "Raider Scout", true, 2, TVector{centre.x - 60, centre.y + 60, 0}, 3.6);
         glowing = {escort_ptr, ship_ptr};
     } else {
         if (!ship_error.empty()) {
