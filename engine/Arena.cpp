@@ -517,6 +517,7 @@ bool Load_Arena_Scene(TFrm_Main& frame, TDC_Main& screen, TArena& arena,
         d.Text_Out(TWDirectX::kBack_Surface, 16, top + 6, kFont_Small, RGB_Color(230, 236, 250), text);
         (void)frame;
     };
+    screen.Set_Spectator(true);
     screen.Set_Game_Running(true);
     return true;
 }

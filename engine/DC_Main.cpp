@@ -729,7 +729,7 @@ void TDC_Main::Refresh_Buttons() {
 }
 
 void TDC_Main::Player_Dead() {
-    if (Death_Window_Open()) {
+    if (spectator_ || Death_Window_Open()) {
         return;
     }
     death_noted_ = true;

@@ -76,6 +76,10 @@ public:
     // Sets game running and shows or hides the main buttons to match.
     void Set_Game_Running(bool running);
     bool Game_Running() const { return game_running_; }
+    // A spectator watches a system with no player's ship (the arena): nobody can die there, so the
+    // death check stays quiet.
+    void Set_Spectator(bool spectator) { spectator_ = spectator; }
+    bool Spectator() const { return spectator_; }
     void Set_Main_Buttons_Visible(bool visible) { buttons_.main_visible = visible; }
     const TMain_Buttons& Buttons() const { return buttons_; }
     // The player ship, or nullptr when there is none (or its id names something else now).
@@ -216,6 +220,7 @@ private:
     bool opened_from_start_menu_ = false;
     TMain_Buttons buttons_;
     bool game_running_ = false;
+    bool spectator_ = false;
     std::string campaign_name_;
     int32_t difficulty_ = 0;
     std::vector<std::string> starting_ship_;

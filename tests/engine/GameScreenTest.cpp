@@ -177,6 +177,19 @@ TEST(GameScreenDeath, TheDeathWindowOpensOnceAndLeadsToTheStartMenu) {
     EXPECT_TRUE(rig.screen->Is_Paused());
 }
 
+TEST(GameScreenDeath, ASpectatorWatchingWithoutAShipNeverDies) {
+    TScreen_Rig rig;
+    TFake_Dialogs dialogs;
+    rig.screen->Set_Dialogs(&dialogs);
+    rig.screen->Set_Spectator(true);
+    rig.Add_Ship("Raider", 2, 500, 500, false);
+    rig.screen->On_Timer(1000);
+    rig.screen->On_Timer(1020);
+    EXPECT_TRUE(dialogs.opened.empty());
+    EXPECT_TRUE(rig.screen->Game_Running());
+    EXPECT_FALSE(rig.screen->Is_Paused());
+}
+
 TEST(GameScreenButtons, TheShuttleButtonShowsForALandingSiteAndWorksInReach) {
     TScreen_Rig rig;
     TShip* ship = rig.Add_Ship("Player", 1, 500, 500, true);
