@@ -40,7 +40,7 @@ int64_t Chebyshev(TGrid_Cell a, TGrid_Cell b) {
 
 TPath_Finder::TPath_Finder()
     : blocks_(kMax_Blocks), node_block_(kMax_Nodes, -1),
-      cell_table_(kCell_Table_Size, TCell_Slot{0, 0, 0, -1}) {
+      window_(static_cast<size_t>(kWindow_Side) * kWindow_Side, 0) {
     nodes_.reserve(kMax_Nodes);
     block_order_.reserve(kMax_Blocks);
     closed_.reserve(kMax_Expansions);
@@ -130,28 +130,26 @@ bool TPath_Finder::Corridor_Clear(TCollision_Grid& grid, TGrid_Cell start, TGrid
 }
 
 int32_t TPath_Finder::Node_At(int32_t column, int32_t row) const {
-    const uint32_t hash = static_cast<uint32_t>(column) * 73856093u ^ static_cast<uint32_t>(row) * 19349663u;
-    for (size_t i = hash & (kCell_Table_Size - 1);; i = (i + 1) & (kCell_Table_Size - 1)) {
-        const TCell_Slot& slot = cell_table_[i];
-        if (slot.stamp != stamp_) {
-            return -1;
-        }
-        if (slot.column == column && slot.row == row) {
-            return slot.node;
-        }
+    const uint32_t local_column = static_cast<uint32_t>(column - window_column_);
+    const uint32_t local_row = static_cast<uint32_t>(row - window_row_);
+    if (local_column >= static_cast<uint32_t>(kWindow_Side) ||
+        local_row >= static_cast<uint32_t>(kWindow_Side)) {
+        return -1;  // not reached: no node lies outside the window
     }
+    const uint32_t entry = window_[local_column * kWindow_Side + local_row];
+    return (entry >> kNode_Bits) == stamp_ ? static_cast<int32_t>(entry & ((1u << kNode_Bits) - 1)) : -1;
 }
 
 int32_t TPath_Finder::Add_Node(const TSearch_Node& node) {
     const int32_t index = static_cast<int32_t>(nodes_.size());
     nodes_.push_back(node);
-    const uint32_t hash =
-        static_cast<uint32_t>(node.column) * 73856093u ^ static_cast<uint32_t>(node.row) * 19349663u;
-    size_t i = hash & (kCell_Table_Size - 1);
-    while (cell_table_[i].stamp == stamp_) {
-        i = (i + 1) & (kCell_Table_Size - 1);
+    const uint32_t local_column = static_cast<uint32_t>(node.column - window_column_);
+    const uint32_t local_row = static_cast<uint32_t>(node.row - window_row_);
+    if (local_column < static_cast<uint32_t>(kWindow_Side) &&
+        local_row < static_cast<uint32_t>(kWindow_Side)) {
+        window_[local_column * kWindow_Side + local_row] =
+            (stamp_ << kNode_Bits) | static_cast<uint32_t>(index);
     }
-    cell_table_[i] = {stamp_, node.column, node.row, index};
     return index;
 }
 
@@ -273,12 +271,12 @@ bool TPath_Finder::Find_Path(TCollision_Grid& grid, TGrid_Cell start, TGrid_Cell
     closed_.clear();
     path_.clear();
     expansions_ = 0;
-    if (++stamp_ == 0) {
-        for (TCell_Slot& slot : cell_table_) {
-            slot.stamp = 0;
-        }
+    if (++stamp_ > kMax_Stamp) {
+        std::fill(window_.begin(), window_.end(), 0);
         stamp_ = 1;
     }
+    window_column_ = start.column - kReach;
+    window_row_ = start.row - kReach;
 
     TSearch_Node first;
     first.column = start.column;

@@ -90,18 +90,18 @@ private:
         double f[kBlock_Capacity];
         int32_t node[kBlock_Capacity];
     };
-    struct TCell_Slot {
-        uint32_t stamp;
-        int32_t column;
-        int32_t row;
-        int32_t node;
-    };
     // Nodes reachable in one search: the start plus eight neighbours per expansion.
     static constexpr size_t kMax_Nodes = 1 + 8 * kMax_Expansions;
     // Blocks one search can need: one, plus one more per split of a full block into two halves.
     static constexpr size_t kMax_Blocks = 2 + kMax_Nodes / (kBlock_Capacity / 2);
-    // Open addressing table from cell to node, more than twice the node limit.
-    static constexpr size_t kCell_Table_Size = 2048;
+    // Every node lies within this many cells of the start: each expanded node is a neighbour of one
+    // expanded before it, and the nodes made are their neighbours.
+    static constexpr int32_t kReach = kMax_Expansions + 1;
+    static constexpr int32_t kWindow_Side = 2 * kReach + 1;
+    // A window cell holds the search's stamp above the node index, so a new search needs no clearing.
+    static constexpr uint32_t kNode_Bits = 10;
+    static_assert(kMax_Nodes <= (1u << kNode_Bits));
+    static constexpr uint32_t kMax_Stamp = (1u << (32 - kNode_Bits)) - 1;
 
     bool Blocked(const TCollision_Grid& grid, int32_t column, int32_t row, uint16_t ship_id,
                  uint16_t ignored_id) const;
@@ -124,8 +124,11 @@ private:
     std::vector<TSearch_Node> nodes_;
     std::vector<int32_t> closed_;  // in the order closed
     std::vector<TGrid_Cell> path_;
-    std::vector<TCell_Slot> cell_table_;
-    uint32_t stamp_ = 0;  // the current search's mark in cell_table_
+    // The cells around the start, column by column, each with its node in the current search.
+    std::vector<uint32_t> window_;
+    int32_t window_column_ = 0;  // the cell at the window's first place
+    int32_t window_row_ = 0;
+    uint32_t stamp_ = 0;  // the current search's mark in window_
     int32_t expansions_ = 0;
     int32_t corridor_steps_ = 0;
 };
