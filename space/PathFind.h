@@ -82,7 +82,7 @@ private:
     // The open list is kept in blocks of consecutive entries, each knowing its greatest f. An updated
     // node keeps its place, so the list is not always sorted; the first entry whose f is greater than
     // a new node's lies in the first block whose greatest f is, which spares scanning the whole list.
-    static constexpr int32_t kBlock_Capacity = 64;
+    static constexpr int32_t kBlock_Capacity = 16;
     struct TOpen_Block {
         int32_t head = 0;  // entries head ... count - 1 are in use
         int32_t count = 0;
