@@ -38,9 +38,11 @@ int64_t Chebyshev(TGrid_Cell a, TGrid_Cell b) {
 
 }  // namespace
 
-TPath_Finder::TPath_Finder() : cell_table_(kCell_Table_Size, TCell_Slot{0, 0, 0, -1}) {
+TPath_Finder::TPath_Finder()
+    : blocks_(kMax_Blocks), node_block_(kMax_Nodes, -1),
+      window_(static_cast<size_t>(kWindow_Side) * kWindow_Side, 0) {
     nodes_.reserve(kMax_Nodes);
-    open_.reserve(kMax_Nodes);
+    block_order_.reserve(kMax_Blocks);
     closed_.reserve(kMax_Expansions);
     path_.reserve(kMax_Path_Cells);
 }
@@ -128,58 +130,153 @@ bool TPath_Finder::Corridor_Clear(TCollision_Grid& grid, TGrid_Cell start, TGrid
 }
 
 int32_t TPath_Finder::Node_At(int32_t column, int32_t row) const {
-    const uint32_t hash = static_cast<uint32_t>(column) * 73856093u ^ static_cast<uint32_t>(row) * 19349663u;
-    for (size_t i = hash & (kCell_Table_Size - 1);; i = (i + 1) & (kCell_Table_Size - 1)) {
-        const TCell_Slot& slot = cell_table_[i];
-        if (slot.stamp != stamp_) {
-            return -1;
-        }
-        if (slot.column == column && slot.row == row) {
-            return slot.node;
-        }
+    const uint32_t local_column = static_cast<uint32_t>(column - window_column_);
+    const uint32_t local_row = static_cast<uint32_t>(row - window_row_);
+    if (local_column >= static_cast<uint32_t>(kWindow_Side) ||
+        local_row >= static_cast<uint32_t>(kWindow_Side)) {
+        return -1;  // not reached: no node lies outside the window
     }
+    const uint32_t entry = window_[local_column * kWindow_Side + local_row];
+    return (entry >> kNode_Bits) == stamp_ ? static_cast<int32_t>(entry & ((1u << kNode_Bits) - 1)) : -1;
 }
 
 int32_t TPath_Finder::Add_Node(const TSearch_Node& node) {
     const int32_t index = static_cast<int32_t>(nodes_.size());
     nodes_.push_back(node);
-    const uint32_t hash =
-        static_cast<uint32_t>(node.column) * 73856093u ^ static_cast<uint32_t>(node.row) * 19349663u;
-    size_t i = hash & (kCell_Table_Size - 1);
-    while (cell_table_[i].stamp == stamp_) {
-        i = (i + 1) & (kCell_Table_Size - 1);
+    const uint32_t local_column = static_cast<uint32_t>(node.column - window_column_);
+    const uint32_t local_row = static_cast<uint32_t>(node.row - window_row_);
+    if (local_column < static_cast<uint32_t>(kWindow_Side) &&
+        local_row < static_cast<uint32_t>(kWindow_Side)) {
+        window_[local_column * kWindow_Side + local_row] =
+            (stamp_ << kNode_Bits) | static_cast<uint32_t>(index);
     }
-    cell_table_[i] = {stamp_, node.column, node.row, index};
+    return index;
+}
+
+void TPath_Finder::Recompute_Max(TOpen_Block& block) {
+    double max_f = -std::numeric_limits<double>::infinity();
+    for (int32_t i = block.head; i < block.count; ++i) {
+        max_f = std::max(max_f, block.f[i]);
+    }
+    block.max_f = max_f;
+}
+
+int32_t TPath_Finder::Open_New_Block() {
+    if (blocks_used_ == blocks_.size()) {
+        blocks_.emplace_back();  // not reached: the pool is sized for the most blocks a search needs
+    }
+    const auto index = static_cast<int32_t>(blocks_used_++);
+    TOpen_Block& block = blocks_[static_cast<size_t>(index)];
+    block.head = 0;
+    block.count = 0;
+    block.max_f = -std::numeric_limits<double>::infinity();
     return index;
 }
 
 void TPath_Finder::Open_Insert(int32_t node) {
-    const double f = nodes_[node].f;
-    // Scanning from the list's first node (the back): the new node goes before the first node whose f
-    // is strictly greater, so among equal f the older node stays ahead.
-    size_t position = 0;
-    for (size_t i = open_.size(); i-- > 0;) {
-        if (open_[i].f > f) {
-            position = i + 1;
+    const double f = nodes_[static_cast<size_t>(node)].f;
+    // The new node goes before the first node whose f is strictly greater, so among equal f the older
+    // node stays ahead. Every entry of the blocks before the first block with a greater maximum is no
+    // greater, so the place is in that block; without one, the node goes last.
+    size_t order = 0;
+    while (order < block_order_.size() && !(blocks_[static_cast<size_t>(block_order_[order])].max_f > f)) {
+        ++order;
+    }
+    int32_t position = 0;
+    if (order == block_order_.size()) {
+        if (block_order_.empty()) {
+            block_order_.push_back(Open_New_Block());
+        }
+        order = block_order_.size() - 1;
+        position = blocks_[static_cast<size_t>(block_order_[order])].count;
+    } else {
+        const TOpen_Block& block = blocks_[static_cast<size_t>(block_order_[order])];
+        position = block.head;
+        while (!(block.f[position] > f)) {
+            ++position;
+        }
+    }
+
+    TOpen_Block* block = &blocks_[static_cast<size_t>(block_order_[order])];
+    if (block->count == kBlock_Capacity && block->head > 0) {
+        // Reclaim the room taken entries left at the front.
+        const int32_t shift = block->head;
+        std::copy(block->f + shift, block->f + block->count, block->f);
+        std::copy(block->node + shift, block->node + block->count, block->node);
+        block->count -= shift;
+        block->head = 0;
+        position -= shift;
+    }
+    if (block->count == kBlock_Capacity) {
+        // Split the full block in two halves; the new one follows it in the list.
+        const int32_t split = kBlock_Capacity / 2;
+        const int32_t second_index = Open_New_Block();
+        block = &blocks_[static_cast<size_t>(block_order_[order])];
+        TOpen_Block& second = blocks_[static_cast<size_t>(second_index)];
+        std::copy(block->f + split, block->f + kBlock_Capacity, second.f);
+        std::copy(block->node + split, block->node + kBlock_Capacity, second.node);
+        second.count = kBlock_Capacity - split;
+        block->count = split;
+        for (int32_t i = 0; i < second.count; ++i) {
+            node_block_[static_cast<size_t>(second.node[i])] = second_index;
+        }
+        Recompute_Max(*block);
+        Recompute_Max(second);
+        block_order_.insert(block_order_.begin() + static_cast<std::ptrdiff_t>(order) + 1, second_index);
+        if (position > split) {
+            // Inserting at the split point itself keeps the node at the end of the first half.
+            position -= split;
+            ++order;
+            block = &second;
+        }
+    }
+    std::copy_backward(block->f + position, block->f + block->count, block->f + block->count + 1);
+    std::copy_backward(block->node + position, block->node + block->count, block->node + block->count + 1);
+    block->f[position] = f;
+    block->node[position] = node;
+    ++block->count;
+    block->max_f = std::max(block->max_f, f);
+    node_block_[static_cast<size_t>(node)] = block_order_[order];
+}
+
+int32_t TPath_Finder::Open_Take_First() {
+    TOpen_Block& block = blocks_[static_cast<size_t>(block_order_.front())];
+    const int32_t node = block.node[block.head];
+    const double f = block.f[block.head];
+    ++block.head;
+    if (block.head == block.count) {
+        block_order_.erase(block_order_.begin());  // only the first block ever empties
+    } else if (f == block.max_f) {
+        Recompute_Max(block);
+    }
+    return node;
+}
+
+void TPath_Finder::Open_Update(int32_t node) {
+    TOpen_Block& block = blocks_[static_cast<size_t>(node_block_[static_cast<size_t>(node)])];
+    for (int32_t i = block.head; i < block.count; ++i) {
+        if (block.node[i] == node) {
+            block.f[i] = nodes_[static_cast<size_t>(node)].f;
             break;
         }
     }
-    open_.insert(open_.begin() + static_cast<std::ptrdiff_t>(position), TOpen_Entry{f, node});
+    Recompute_Max(block);
 }
 
 bool TPath_Finder::Find_Path(TCollision_Grid& grid, TGrid_Cell start, TGrid_Cell goal, uint16_t ship_id,
                              uint16_t ignored_id) {
     nodes_.clear();
-    open_.clear();
+    block_order_.clear();
+    blocks_used_ = 0;
     closed_.clear();
     path_.clear();
     expansions_ = 0;
-    if (++stamp_ == 0) {
-        for (TCell_Slot& slot : cell_table_) {
-            slot.stamp = 0;
-        }
+    if (++stamp_ > kMax_Stamp) {
+        std::fill(window_.begin(), window_.end(), 0);
         stamp_ = 1;
     }
+    window_column_ = start.column - kReach;
+    window_row_ = start.row - kReach;
 
     TSearch_Node first;
     first.column = start.column;
@@ -187,14 +284,14 @@ bool TPath_Finder::Find_Path(TCollision_Grid& grid, TGrid_Cell start, TGrid_Cell
     first.g = 1.0;
     first.h = Euclidean(start.column, start.row, goal.column, goal.row);
     first.f = first.g + first.h;
+    first.blocked = Blocked(grid, start.column, start.row, ship_id, ignored_id);
     Open_Insert(Add_Node(first));
 
     const int32_t last_column = grid.Columns();
     const int32_t last_row = grid.Rows();
     int32_t end = -1;
-    while (expansions_ < kMax_Expansions && !open_.empty()) {
-        const int32_t n = open_.back().node;
-        open_.pop_back();
+    while (expansions_ < kMax_Expansions && !block_order_.empty()) {
+        const int32_t n = Open_Take_First();
         ++expansions_;
         // Closed before its neighbours are looked at; its own cell is skipped among them anyway.
         nodes_[n].closed = true;
@@ -219,34 +316,35 @@ bool TPath_Finder::Find_Path(TCollision_Grid& grid, TGrid_Cell start, TGrid_Cell
                 if (existing >= 0 && nodes_[existing].closed) {
                     continue;
                 }
-                double step = Blocked(grid, column, row, ship_id, ignored_id) ? kBlocked_Step_Cost : 0.0;
+                // A cell's blocked state is looked up once, when its node is made.
+                const bool blocked = existing >= 0 ? nodes_[static_cast<size_t>(existing)].blocked
+                                                   : Blocked(grid, column, row, ship_id, ignored_id);
+                double step = blocked ? kBlocked_Step_Cost : 0.0;
                 if (!has_parent || column != straight_column || row != straight_row) {
                     step += kTurn_Cost;
                 }
                 const double g = step + current.g + 1;
-                const double h = Euclidean(column, row, goal.column, goal.row);
                 if (existing < 0) {
                     TSearch_Node node;
                     node.column = column;
                     node.row = row;
                     node.parent = n;
                     node.g = g;
-                    node.h = h;
-                    node.f = g + h;
+                    node.h = Euclidean(column, row, goal.column, goal.row);
+                    node.f = g + node.h;
+                    node.blocked = blocked;
                     Open_Insert(Add_Node(node));
-                } else if (g + h < nodes_[existing].f) {
-                    // A cheaper way to an open node: it is updated where it stands in the open list,
-                    // which decides the order among nodes of equal cost the same way every time.
-                    TSearch_Node& node = nodes_[existing];
-                    node.parent = n;
-                    node.g = g;
-                    node.h = h;
-                    node.f = g + h;
-                    for (TOpen_Entry& entry : open_) {
-                        if (entry.node == existing) {
-                            entry.f = node.f;
-                            break;
-                        }
+                } else {
+                    // The cell's distance to the goal is the one its node already has.
+                    TSearch_Node& node = nodes_[static_cast<size_t>(existing)];
+                    if (g + node.h < node.f) {
+                        // A cheaper way to an open node: it is updated where it stands in the open
+                        // list, which decides the order among nodes of equal cost the same way every
+                        // time.
+                        node.parent = n;
+                        node.g = g;
+                        node.f = g + node.h;
+                        Open_Update(existing);
                     }
                 }
             }

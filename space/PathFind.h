@@ -28,6 +28,7 @@ struct TSearch_Node {
     double g = 0;         // cost from the start
     double h = 0;         // straight-line distance in cells to the goal
     bool closed = false;
+    bool blocked = false;  // whether the cell is blocked for this ship, looked up once per search
 };
 
 // Finds the waypoints that computer ships fly along toward their destinations, over the collision
@@ -78,20 +79,29 @@ public:
     int32_t Corridor_Steps() const { return corridor_steps_; }
 
 private:
-    struct TOpen_Entry {
-        double f;
-        int32_t node;
-    };
-    struct TCell_Slot {
-        uint32_t stamp;
-        int32_t column;
-        int32_t row;
-        int32_t node;
+    // The open list is kept in blocks of consecutive entries, each knowing its greatest f. An updated
+    // node keeps its place, so the list is not always sorted; the first entry whose f is greater than
+    // a new node's lies in the first block whose greatest f is, which spares scanning the whole list.
+    static constexpr int32_t kBlock_Capacity = 16;
+    struct TOpen_Block {
+        int32_t head = 0;  // entries head ... count - 1 are in use
+        int32_t count = 0;
+        double max_f = 0;  // the greatest f among the entries in use
+        double f[kBlock_Capacity];
+        int32_t node[kBlock_Capacity];
     };
     // Nodes reachable in one search: the start plus eight neighbours per expansion.
     static constexpr size_t kMax_Nodes = 1 + 8 * kMax_Expansions;
-    // Open addressing table from cell to node, more than twice the node limit.
-    static constexpr size_t kCell_Table_Size = 2048;
+    // Blocks one search can need: one, plus one more per split of a full block into two halves.
+    static constexpr size_t kMax_Blocks = 2 + kMax_Nodes / (kBlock_Capacity / 2);
+    // Every node lies within this many cells of the start: each expanded node is a neighbour of one
+    // expanded before it, and the nodes made are their neighbours.
+    static constexpr int32_t kReach = kMax_Expansions + 1;
+    static constexpr int32_t kWindow_Side = 2 * kReach + 1;
+    // A window cell holds the search's stamp above the node index, so a new search needs no clearing.
+    static constexpr uint32_t kNode_Bits = 10;
+    static_assert(kMax_Nodes <= (1u << kNode_Bits));
+    static constexpr uint32_t kMax_Stamp = (1u << (32 - kNode_Bits)) - 1;
 
     bool Blocked(const TCollision_Grid& grid, int32_t column, int32_t row, uint16_t ship_id,
                  uint16_t ignored_id) const;
@@ -100,14 +110,25 @@ private:
     int32_t Add_Node(const TSearch_Node& node);
     // Inserts into the open list before the first node whose f is strictly greater.
     void Open_Insert(int32_t node);
+    // Takes the open list's first node.
+    int32_t Open_Take_First();
+    // Gives an open node its new, smaller f where it stands in the list.
+    void Open_Update(int32_t node);
+    int32_t Open_New_Block();
+    static void Recompute_Max(TOpen_Block& block);
 
+    std::vector<TOpen_Block> blocks_;   // the pool; blocks_used_ of them belong to this search
+    std::vector<int32_t> block_order_;  // the open list's blocks, first block first
+    std::vector<int32_t> node_block_;   // the block each open node is in
+    size_t blocks_used_ = 0;
     std::vector<TSearch_Node> nodes_;
-    // The open list in reverse: its first node is at the back, so taking it is cheap.
-    std::vector<TOpen_Entry> open_;
     std::vector<int32_t> closed_;  // in the order closed
     std::vector<TGrid_Cell> path_;
-    std::vector<TCell_Slot> cell_table_;
-    uint32_t stamp_ = 0;  // the current search's mark in cell_table_
+    // The cells around the start, column by column, each with its node in the current search.
+    std::vector<uint32_t> window_;
+    int32_t window_column_ = 0;  // the cell at the window's first place
+    int32_t window_row_ = 0;
+    uint32_t stamp_ = 0;  // the current search's mark in window_
     int32_t expansions_ = 0;
     int32_t corridor_steps_ = 0;
 };

@@ -367,4 +367,168 @@ TEST(PathFind, TheObjectListLetsAFighterThroughItsCarrier) {
     EXPECT_DOUBLE_EQ(got.y, 52.5);
 }
 
+// --- The search against a plain reference ---
+
+// The grid search written out as plainly as it reads: the open list a sequence searched from its
+// front, the closed list searched node by node. The path finder keeps faster structures; on every
+// grid both must give the same path after the same number of expansions.
+struct RefNode {
+    int32_t column;
+    int32_t row;
+    int32_t parent;  // -1 for the start
+    double f;
+    double g;
+    double h;
+};
+
+struct RefResult {
+    bool found = false;
+    std::vector<TGrid_Cell> path;
+    int32_t expansions = 0;
+};
+
+double Ref_Distance(int32_t c1, int32_t r1, int32_t c2, int32_t r2) {
+    const double dc = c1 - c2;
+    const double dr = r1 - r2;
+    return std::sqrt(dc * dc + dr * dr);
+}
+
+bool Ref_Blocked(const TCollision_Grid& grid, int32_t column, int32_t row, uint16_t ship, uint16_t ignored) {
+    if (ignored != 0) {
+        return grid.Cell_Blocked(column, row, ignored, ship);
+    }
+    const uint16_t value = grid.Cell_Value(column, row);
+    return value != 0 && value != ship;
+}
+
+RefResult Reference_Search(const TCollision_Grid& grid, TGrid_Cell start, TGrid_Cell goal, uint16_t ship,
+                           uint16_t ignored) {
+    std::vector<RefNode> nodes;
+    std::vector<int32_t> open;    // front first
+    std::vector<int32_t> closed;  // in the order closed
+    auto find_in = [&](const std::vector<int32_t>& list, int32_t column, int32_t row) {
+        for (int32_t index : list) {
+            if (nodes[static_cast<size_t>(index)].column == column &&
+                nodes[static_cast<size_t>(index)].row == row) {
+                return index;
+            }
+        }
+        return -1;
+    };
+    auto insert_open = [&](int32_t index) {
+        auto place = std::find_if(open.begin(), open.end(), [&](int32_t other) {
+            return nodes[static_cast<size_t>(other)].f > nodes[static_cast<size_t>(index)].f;
+        });
+        open.insert(place, index);
+    };
+    const double start_h = Ref_Distance(start.column, start.row, goal.column, goal.row);
+    nodes.push_back({start.column, start.row, -1, 1.0 + start_h, 1.0, start_h});
+    open.push_back(0);
+
+    RefResult result;
+    int32_t end = -1;
+    while (result.expansions < 99 && !open.empty()) {
+        const int32_t n = open.front();
+        open.erase(open.begin());
+        ++result.expansions;
+        closed.push_back(n);
+        const RefNode current = nodes[static_cast<size_t>(n)];
+        if (current.column == goal.column && current.row == goal.row) {
+            end = n;
+            break;
+        }
+        for (int32_t column = current.column - 1; column <= current.column + 1; ++column) {
+            for (int32_t row = current.row - 1; row <= current.row + 1; ++row) {
+                if ((column == current.column && row == current.row) || column < 0 || row < 0 ||
+                    column > grid.Columns() || row > grid.Rows() || find_in(closed, column, row) >= 0) {
+                    continue;
+                }
+                double step = Ref_Blocked(grid, column, row, ship, ignored) ? 10000.0 : 0.0;
+                const bool straight =
+                    current.parent >= 0 &&
+                    column == 2 * current.column - nodes[static_cast<size_t>(current.parent)].column &&
+                    row == 2 * current.row - nodes[static_cast<size_t>(current.parent)].row;
+                if (!straight) {
+                    step += 3.0;
+                }
+                const double g = step + current.g + 1.0;
+                const double h = Ref_Distance(column, row, goal.column, goal.row);
+                const int32_t existing = find_in(open, column, row);
+                if (existing < 0) {
+                    nodes.push_back({column, row, n, g + h, g, h});
+                    insert_open(static_cast<int32_t>(nodes.size()) - 1);
+                } else if (g + h < nodes[static_cast<size_t>(existing)].f) {
+                    nodes[static_cast<size_t>(existing)] = {column, row, n, g + h, g, h};
+                }
+            }
+        }
+    }
+    if (end < 0) {
+        double best = 9999999;
+        for (int32_t index : closed) {
+            if (nodes[static_cast<size_t>(index)].h < best) {
+                best = nodes[static_cast<size_t>(index)].h;
+                end = index;
+            }
+        }
+    }
+    for (int32_t n = end; nodes[static_cast<size_t>(n)].parent >= 0 && result.path.size() < 100;) {
+        result.path.push_back({nodes[static_cast<size_t>(n)].column, nodes[static_cast<size_t>(n)].row});
+        n = nodes[static_cast<size_t>(n)].parent;
+        if (n == 0) {
+            result.found = true;
+            break;
+        }
+    }
+    if (!result.found) {
+        result.path.clear();
+    }
+    return result;
+}
+
+TEST(PathFind, TheSearchMatchesAPlainReferenceOnRandomGrids) {
+    TRandom_Generator random(20261212);
+    TPath_Finder finder;  // one finder for every query, as a ship's list keeps one
+    int32_t full_searches = 0;
+    for (int trial = 0; trial < 1500; ++trial) {
+        // Maps from a single cell to 70 x 70 cells, from empty to mostly filled, some of the obstacles
+        // crowded cells, with the ship's own and its carrier's cells among them.
+        const auto columns = static_cast<int32_t>(random.Next_Below(70));
+        const auto rows = static_cast<int32_t>(random.Next_Below(70));
+        TCollision_Grid grid;
+        ASSERT_TRUE(grid.Setup(columns * 5 + 1, rows * 5 + 1));
+        const double density = random.Next_Unit() * 0.6;
+        for (int32_t column = 0; column <= grid.Columns(); ++column) {
+            for (int32_t row = 0; row <= grid.Rows(); ++row) {
+                if (random.Next_Unit() < density) {
+                    const uint32_t kind = random.Next_Below(10);
+                    grid.Insert_Cell(kind < 7 ? kObstacle : kind < 8 ? kShip : kCarrier, column, row);
+                    if (random.Next_Below(8) == 0) {
+                        grid.Insert_Cell(kind < 4 ? kShip : kCarrier, column, row);
+                    }
+                }
+            }
+        }
+        auto any_cell = [&](int32_t limit, int32_t beyond) {
+            return static_cast<int32_t>(random.Next_Below(static_cast<uint32_t>(limit + 1 + 2 * beyond))) -
+                   beyond;
+        };
+        const TGrid_Cell start{any_cell(grid.Columns(), 0), any_cell(grid.Rows(), 0)};
+        // Now and then a goal off the map, which the search can never reach.
+        const int32_t beyond = random.Next_Below(6) == 0 ? 5 : 0;
+        const TGrid_Cell goal{any_cell(grid.Columns(), beyond), any_cell(grid.Rows(), beyond)};
+        const uint16_t ignored = random.Next_Below(3) == 0 ? kCarrier : 0;
+
+        const RefResult want = Reference_Search(grid, start, goal, kShip, ignored);
+        const bool got = finder.Find_Path(grid, start, goal, kShip, ignored);
+        SCOPED_TRACE("trial " + std::to_string(trial));
+        ASSERT_EQ(got, want.found);
+        ASSERT_EQ(finder.Path(), want.path);
+        ASSERT_EQ(finder.Expansions(), want.expansions);
+        full_searches += want.expansions == 99 ? 1 : 0;
+    }
+    // The trials include many searches that ran to the limit, where the open list is longest.
+    EXPECT_GT(full_searches, 100);
+}
+
 }  // namespace
