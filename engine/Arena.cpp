@@ -5,6 +5,7 @@
 #include "engine/GameContext.h"
 #include "engine/device/WDX.h"
 #include "platform/ContentPath.h"
+#include "platform/FileSystem.h"
 #include "platform/Random.h"
 #include "ships/SpaceObject_Ship.h"
 #include "space/SpaceObjectList.h"
@@ -483,6 +484,22 @@ bool Load_Arena_Scene(TFrm_Main& frame, TDC_Main& screen, TArena& arena,
     device.Configure(config);
     if (!arena.Populate(*list, ships, &device, context.Texture_List(), error)) {
         return false;
+    }
+    // The shots are drawn with the effects' sprite sheets, looked up in the campaign's effect
+    // pictures first, then the program's.
+    if (TTexture_List* textures = context.Texture_List()) {
+        const std::vector<std::filesystem::path> roots = {*campaign, data_folder};
+        Load_Bitmap_Effect_Graphics(
+            arena.Bitmap_Effects(), *textures, [roots](const std::string& bitmap_file) {
+                for (const std::filesystem::path& root : roots) {
+                    if (const std::optional<std::filesystem::path> found =
+                            Resolve_Content_Name(root, "Images\\Effects\\" + bitmap_file);
+                        found && fs_util::Exists(*found)) {
+                        return *found;
+                    }
+                }
+                return std::filesystem::path();
+            });
     }
     frame.Set_Ambient_Level(0.5);
     context.Set_Player_Ship_Id(0);

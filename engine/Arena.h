@@ -109,6 +109,8 @@ public:
     // the AI script, and picks the two sides. False with the reason when something needed is
     // missing or broken.
     bool Load_Content(const std::filesystem::path& data_folder, std::string& error);
+    // The campaign's bitmap effects, as Load_Content read them.
+    TBitmap_Effect_List& Bitmap_Effects() { return bitmap_effects_; }
     // Sets the list's map up and places count ships, alternating sides, in two facing groups. With
     // a device the ships load their models (their textures from textures when given). False with
     // the reason when a ship cannot be made.
