@@ -2,6 +2,7 @@
 // shields stop, one the armor stops, and one that goes straight inside and is swept across the
 // fitting plan. Every hit ends with the ship's recalculation, which dominates; the figures are for
 // the arena, where many ships trade fire in one step.
+#include "benchmarks/Kite_Fit.h"
 #include "platform/Random.h"
 #include "ships/Class_Comp.h"
 #include "ships/Class_CompConfig.h"
@@ -22,30 +23,6 @@ namespace {
 const std::filesystem::path kCampaign = std::filesystem::path(ORVANE_SOURCE_DATA_DIR) / "lantern_concord";
 // Hits between two repairs; small enough that no part is destroyed on the way.
 constexpr int kBatch = 1000;
-
-std::vector<TFitting_Item> Kite_Fit() {
-    std::vector<TFitting_Item> items;
-    auto group = [&](const char* name, const char* where) { items.push_back({name, 1, 3, 0, where}); };
-    for (int i = 0; i < 3; ++i) {
-        group("Pulse Driver I", "Weapon (Light)");
-    }
-    for (int i = 0; i < 4; ++i) {
-        group("Ward Shield I", "Shield");
-        group("Plate Armor I", "Armor");
-    }
-    group("Pinion Drive I", "Engine");
-    group("Pinion Drive I", "Engine");
-    group("Fusion Core I", "Inner Hull");
-    group("Crew Quarters", "Inner Hull");
-    group("Fission Pile", "Inner Hull");
-    group("Nav Computer", "Outer Hull");
-    group("Sensor Suite I", "Outer Hull");
-    group("Fire-Control Computer I", "Outer Hull");
-    for (const char* cargo : {"Energy Core", "Armor Patch Kit", "Ore Crate"}) {
-        items.push_back({cargo, 1, 1, 0, ""});
-    }
-    return items;
-}
 
 struct TTarget {
     TComp_Class_List classes;
@@ -77,7 +54,7 @@ struct TTarget {
         owned->defence.base_shields = {2000000000, 0, 0, 0};
         owned->Set_Position(500, 500, 0);
         owned->Set_Radius(5);
-        Fit_Ship(*owned, kite, Kite_Fit(), classes, nullptr);
+        Fit_Ship(*owned, kite, Kite_Fit({"Energy Core", "Armor Patch Kit", "Ore Crate"}), classes, nullptr);
         ship = owned.get();
         list.Add(std::move(owned));
         Mend();

@@ -1,6 +1,7 @@
 // The ship's hot paths for a crowded system of 1,000 ships fitted as the default campaign's
 // starting ships: recalculating every ship's statistics from its components, and one game update
 // in which every ship takes its step (reloads drawing energy, timers, the phase hooks).
+#include "benchmarks/Kite_Fit.h"
 #include "platform/Random.h"
 #include "ships/Class_Comp.h"
 #include "ships/Class_CompConfig.h"
@@ -21,32 +22,6 @@ constexpr int64_t kShips = 1000;
 
 const std::filesystem::path kCampaign = std::filesystem::path(ORVANE_SOURCE_DATA_DIR) / "lantern_concord";
 
-// The Kite Patrol Cutter's fit plus a full hold of mixed cargo, so every recalculation walks
-// fitted components with effects and carried ones.
-std::vector<TFitting_Item> Kite_Fit() {
-    std::vector<TFitting_Item> items;
-    auto group = [&](const char* name, const char* where) { items.push_back({name, 1, 3, 0, where}); };
-    for (int i = 0; i < 3; ++i) {
-        group("Pulse Driver I", "Weapon (Light)");
-    }
-    for (int i = 0; i < 4; ++i) {
-        group("Ward Shield I", "Shield");
-        group("Plate Armor I", "Armor");
-    }
-    group("Pinion Drive I", "Engine");
-    group("Pinion Drive I", "Engine");
-    group("Fusion Core I", "Inner Hull");
-    group("Crew Quarters", "Inner Hull");
-    group("Fission Pile", "Inner Hull");
-    group("Nav Computer", "Outer Hull");
-    group("Sensor Suite I", "Outer Hull");
-    group("Fire-Control Computer I", "Outer Hull");
-    for (const char* cargo : {"Energy Core", "Armor Patch Kit", "Ore Crate", "Shield Capacitor Cell"}) {
-        items.push_back({cargo, 1, 1, 0, ""});
-    }
-    return items;
-}
-
 struct TFleet {
     TComp_Class_List classes;
     std::vector<TComp_Config_Class> layouts;
@@ -64,7 +39,8 @@ struct TFleet {
             kite = layout.layout_name == "Kite Patrol Cutter" ? &layout : kite;
         }
         list.Setup_Map(4000, 4000);
-        const std::vector<TFitting_Item> fit = Kite_Fit();
+        const std::vector<TFitting_Item> fit =
+            Kite_Fit({"Energy Core", "Armor Patch Kit", "Ore Crate", "Shield Capacitor Cell"});
         TRandom_Generator& random = Global_Random();
         for (int64_t i = 0; i < kShips; ++i) {
             auto ship = std::make_unique<TShip>(registry);
