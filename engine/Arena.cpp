@@ -16,6 +16,7 @@
 #include <chrono>
 #include <cmath>
 #include <cstdio>
+#include <limits>
 #include <memory>
 #include <numbers>
 #include <ostream>
@@ -25,10 +26,14 @@ namespace {
 
 // The race the starting ship classes belong to.
 constexpr const char* kStarting_Ships_Race = "Terran";
-// Ships of the two sides start this far apart across the middle of the system, facing each other.
-constexpr double kFront_Gap = 160.0;
-constexpr double kRank_Spacing = 32.0;
-constexpr int32_t kShips_Per_Column = 10;
+// Ships of the two sides start this far apart across the middle of the system, facing each other,
+// each side in columns of up to 14 ships spread over at most 1300 units (130 apart at most), the
+// columns 60 apart: room enough that neighbours do not fly into each other on the first pass.
+constexpr double kFront_Gap = 300.0;
+constexpr double kColumn_Spacing = 60.0;
+constexpr double kColumn_Length = 1300.0;
+constexpr double kMax_File_Spacing = 130.0;
+constexpr int32_t kShips_Per_Column = 14;
 // Every target found is within this range, so pilots fight by their near script.
 constexpr double kArena_Response_Range = 100.0;
 constexpr const char* kEvent_Prefix = "arena:";
@@ -301,6 +306,7 @@ bool TArena::Populate(TSpace_Object_List& list, int32_t count, TWDirectX* device
         return false;
     }
     list.Clear();
+    placed_ids_.clear();
     if (!list.Setup_Map(kMap_Size, kMap_Size)) {
         error = "the arena's system could not be set up";
         return false;
@@ -383,31 +389,79 @@ bool TArena::Populate(TSpace_Object_List& list, int32_t count, TWDirectX* device
         pilot.response_range = kArena_Response_Range;
         pilot.ai_script_within = side.ai_within;
         pilot.ai_script_outside = side.ai_outside;
-        // Each side is one group hunting the other, so no ship sits idle while the enemy lives.
-        pilot.group_id = static_cast<int32_t>(s + 1);
-        pilot.hunted_group_id = static_cast<int32_t>(2 - s);
+        // Every ship is a group of its own and hunts its opposite number across the gap, so the
+        // sides pair off instead of all falling on one ship (and on each other); Direct_Hunts
+        // finds a new quarry for a ship whose own is gone.
+        pilot.group_id = 2 * rank + 1 + static_cast<int32_t>(s);
+        pilot.hunted_group_id = 2 * rank + 2 - static_cast<int32_t>(s);
 
         // Two facing blocks: side 1 on the left facing +x, side 2 on the right facing -x.
-        const int32_t column = rank / kShips_Per_Column;
-        const int32_t row = rank % kShips_Per_Column;
+        const int32_t side_count = (count + 1 - static_cast<int32_t>(s)) / 2;
+        const int32_t rows = std::clamp(side_count, 1, kShips_Per_Column);
+        const double file_spacing = rows > 1 ? std::min(kMax_File_Spacing, kColumn_Length / (rows - 1)) : 0.0;
+        const int32_t column = rank / rows;
+        const int32_t row = rank % rows;
         const double direction = s == 0 ? -1.0 : 1.0;
-        const double x = centre + direction * (kFront_Gap / 2 + column * kRank_Spacing);
-        const double y = centre + (row - (kShips_Per_Column - 1) / 2.0) * kRank_Spacing + (column % 2) * 8.0;
+        const double x = centre + direction * (kFront_Gap / 2 + column * kColumn_Spacing);
+        // Every second column is shifted half a file, so the ranks behind look through the gaps.
+        const double y = centre + (row - (rows - 1) / 2.0 + (column % 2) * 0.5) * file_spacing;
         ship->Set_Position(static_cast<float>(std::clamp(x, 20.0, kMap_Size - 20.0)),
                            static_cast<float>(std::clamp(y, 20.0, kMap_Size - 20.0)), 0);
         ship->flight.heading = s == 0 ? 1.5 * std::numbers::pi : 0.5 * std::numbers::pi;
         ship->flight.desired_heading = ship->flight.heading;
         ship->flight.target_heading = ship->flight.heading;
-        if (list.Add(std::move(ship)) == 0) {
+        const uint16_t object_id = list.Add(std::move(ship));
+        if (object_id == 0) {
             error = "the arena's system has no free object id";
             return false;
         }
+        placed_ids_.push_back(object_id);
     }
     placed_ = count;
+    Direct_Hunts(list);
     return true;
 }
 
+void TArena::Direct_Hunts(TSpace_Object_List& list) const {
+    // The arena's living ships, each with its side; a group id is living while its ship is.
+    std::vector<std::pair<TShip*, int32_t>> ships;
+    ships.reserve(placed_ids_.size());
+    std::vector<bool> living_groups(2 * placed_ids_.size() + 2, false);
+    for (uint16_t id : placed_ids_) {
+        TShip* ship = dynamic_cast<TShip*>(list.Find_Ship(id));
+        const int32_t side = ship != nullptr ? Arena_Side_Of(*ship) : 0;
+        if (side == 0 || ship->destruction.dying) {
+            continue;  // gone, dying, or the id now belongs to something else
+        }
+        ships.emplace_back(ship, side);
+        const auto group = static_cast<size_t>(ship->pilot.group_id);
+        if (group < living_groups.size()) {
+            living_groups[group] = true;
+        }
+    }
+    for (const auto& [ship, side] : ships) {
+        const auto hunted = static_cast<size_t>(ship->pilot.hunted_group_id);
+        if (hunted < living_groups.size() && living_groups[hunted]) {
+            continue;
+        }
+        // The nearest living enemy; the first of equals in placing order.
+        const TShip* quarry = nullptr;
+        double best = std::numeric_limits<double>::infinity();
+        for (const auto& [other, other_side] : ships) {
+            const double distance = other_side != side ? ship->Distance_To(other) : best;
+            if (distance < best) {
+                best = distance;
+                quarry = other;
+            }
+        }
+        if (quarry != nullptr) {
+            ship->pilot.hunted_group_id = quarry->pilot.group_id;
+        }
+    }
+}
+
 void TArena::Step(TSpace_Object_List& list, int32_t elapsed_ms) {
+    Direct_Hunts(list);
     list.Rebuild_Grid();
     list.Update_All(elapsed_ms);
     list.Purge();
@@ -533,6 +587,14 @@ bool Load_Arena_Scene(TFrm_Main& frame, TDC_Main& screen, TArena& arena,
                       s.side_losses[1], static_cast<long long>(s.projectiles), list->Count());
         d.Text_Out(TWDirectX::kBack_Surface, 16, top + 6, kFont_Small, RGB_Color(230, 236, 250), text);
         (void)frame;
+    };
+    // Each update, before the grid and the ships step, ships whose quarry is gone are given another.
+    TGame_Update_Hooks& hooks = screen.Update().Hooks();
+    hooks.refresh_buttons = [refresh = std::move(hooks.refresh_buttons), &arena, list] {
+        if (refresh) {
+            refresh();
+        }
+        arena.Direct_Hunts(*list);
     };
     screen.Set_Spectator(true);
     screen.Set_Game_Running(true);

@@ -116,6 +116,8 @@ public:
     // the reason when a ship cannot be made.
     bool Populate(TSpace_Object_List& list, int32_t count, TWDirectX* device, TTexture_List* textures,
                   std::string& error);
+    // Gives every ship of the arena whose hunted ship is gone the nearest living enemy to hunt.
+    void Direct_Hunts(TSpace_Object_List& list) const;
     // The step a frame makes: the game update (rebuild the collision grid, step every object,
     // purge), then the objects' preparation for drawing (their world matrices).
     void Step(TSpace_Object_List& list, int32_t elapsed_ms);
@@ -155,6 +157,7 @@ private:
     std::unique_ptr<TArena_Rules> rules_;
     TShip_Services services_;
     int32_t placed_ = 0;
+    std::vector<uint16_t> placed_ids_;  // the placed ships' ids, in placing order
 };
 
 // Runs the arena without a window for seconds of game time in 20 ms steps, as fast as it can,

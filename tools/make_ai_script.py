@@ -9,11 +9,12 @@ fly instead while their interior or crew is below "Hurt Below Percent": brawlers
 skirmish when hurt, and skirmishers and snipers run when badly hurt.
 
 Weapon reach in this campaign is 50 to 100 units and the guns sit in arcs of about 60 degrees either
-side of the nose, so pilots fight from runs that point the nose past the target, never at it: ships
-close at about 130 units a second and think every 300 ms, so a pilot that chases right in rams.
-Brawlers chase to 110 and then fly a seven-pointed star round the target (each leg starts with the
-target 39 degrees off the nose and passes it 56 off its centre), skirmishers make strafing runs that
-pass 50 to the side, and both break away inside 50.
+side of the nose. Computer ships brake for every waypoint and every sharp turn, and rammed hulls
+both take the other's interior and shields, so close fights end in collisions unless pilots keep
+their distance: brawlers charge guns first and break away inside 60, or now and then fly a
+seven-pointed star round the target (each leg starts with the target 39 degrees off the nose and
+passes it 56 off its centre); skirmishers make strafing runs that pass 50 to the side and break
+away inside 70. Hurt brawlers turn skirmisher; hurt skirmishers and snipers run.
 """
 import math
 import os
@@ -31,8 +32,8 @@ def ring(radius, points, start_degrees=0):
 
 
 PATTERNS = [
-    # The brawler's knife fight: a seven-pointed star round the target, taking every second point of
-    # a ring of 90, so each leg is a gun run that passes the target 56 off its centre.
+    # The brawler's circling fight: a seven-pointed star round the target, taking every second point
+    # of a ring of 90, so each leg is a gun run that passes the target 56 off its centre.
     ("Tight Circle", "Target Position", [ring(90, 7)[(2*i) % 7] for i in range(7)]),
     # Runs past the target from one side to the other, 50 off its centre so the hulls never meet,
     # guns raking as it passes, then round and back across the other way.
@@ -55,14 +56,14 @@ AI_TYPES = [
         ("Random", 40, 3000, 6000, 0, FAR, []),
     ]),
     ("Brawler", "Skirmisher", 50, [
-        ("Chase", 100, 1000, 2000, 110, FAR, []),
-        ("Pattern", 70, 3000, 5000, 45, 130, [("Tight Circle", 100)]),
-        ("Evade", 100, 800, 1500, 0, 50, []),
+        ("Chase", 100, 1000, 2000, 60, FAR, []),
+        ("Pattern", 50, 3000, 5000, 60, 130, [("Tight Circle", 100)]),
+        ("Evade", 100, 1500, 2500, 0, 60, []),
     ]),
     ("Skirmisher", "Coward", 25, [
         ("Chase", 100, 1000, 2000, 120, FAR, []),
-        ("Pattern", 80, 3000, 6000, 50, 140, [("Strafe Run", 100)]),
-        ("Evade", 100, 1200, 2400, 0, 50, []),
+        ("Pattern", 80, 3000, 6000, 60, 140, [("Strafe Run", 100)]),
+        ("Evade", 100, 1500, 2500, 0, 70, []),
     ]),
     ("Sniper", "Coward", 40, [
         ("Chase", 100, 2000, 4000, 100, FAR, []),

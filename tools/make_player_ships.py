@@ -16,7 +16,7 @@ SHIPS = [
     dict(name="Wren Courier", size="Courier",
          description="Fast, fragile, and the biggest hold a new captain can start with. A Wren "
                      "outruns what it cannot outgun, which is most things.",
-         hull=110, hold=60, speed=1.5, acceleration=0.012, turn=0.05,
+         hull=110, hold=60, speed=1.5, acceleration=0.03, turn=0.08,
          crew=8, base_hull=20, energy=20, attack=8, defense=14, buy=18000, sell=12600,
          components=[("Pulse Driver I", "Weapon (Light)"), ("Pulse Driver I", "Weapon (Light)"),
                      ("Ward Shield I", "Shield"), ("Ward Shield I", "Shield"),
@@ -28,7 +28,7 @@ SHIPS = [
     dict(name="Kite Patrol Cutter", size="Cutter",
          description="The everyday cutter of the Terran Navy: three light mounts, honest plate and "
                      "no surprises, good or bad.",
-         hull=130, hold=30, speed=1.25, acceleration=0.01, turn=0.045,
+         hull=130, hold=30, speed=1.25, acceleration=0.025, turn=0.07,
          crew=10, base_hull=25, energy=20, attack=10, defense=10, buy=22000, sell=15400,
          components=[("Pulse Driver I", "Weapon (Light)"), ("Pulse Driver I", "Weapon (Light)"),
                      ("Pulse Driver I", "Weapon (Light)"),
@@ -40,7 +40,7 @@ SHIPS = [
     dict(name="Shrike Gunboat", size="Gunboat",
          description="A torpedo tube with a hull built round it. Slow to turn and slower to stop, "
                      "but its Harpoon ends arguments.",
-         hull=150, hold=20, speed=1.0, acceleration=0.008, turn=0.04,
+         hull=150, hold=20, speed=1.0, acceleration=0.02, turn=0.06,
          crew=12, base_hull=30, energy=25, attack=12, defense=8, buy=26000, sell=18200,
          components=[("Harpoon Torpedo I", "Weapon (Heavy)"),
                      ("Pulse Driver I", "Weapon (Light)"), ("Pulse Driver I", "Weapon (Light)"),

@@ -10,7 +10,9 @@
 
 #include <array>
 #include <cstdio>
+#include <limits>
 #include <regex>
+#include <set>
 #include <sstream>
 #include <string>
 #include <sys/wait.h>
@@ -78,8 +80,8 @@ TEST(ArenaPopulate, PlacesFittedShipsOfBothSidesFacingEachOther) {
         ASSERT_TRUE(side == 1 || side == 2);
         ++per_side[static_cast<size_t>(side - 1)];
         EXPECT_TRUE(ship->identity.computer_controlled);
-        EXPECT_EQ(ship->pilot.group_id, side);
-        EXPECT_EQ(ship->pilot.hunted_group_id, 3 - side);
+        // Each ship is a group of its own: odd groups on side 1, even ones on side 2.
+        EXPECT_EQ(ship->pilot.group_id % 2, side % 2);
         EXPECT_EQ(ship->pilot.mind.x_limit, TArena::kMap_Size);
         EXPECT_GT(ship->Get_Radius(), 1.0);
         EXPECT_GT(ship->defence.internal_maximum, 0);
@@ -97,6 +99,85 @@ TEST(ArenaPopulate, PlacesFittedShipsOfBothSidesFacingEachOther) {
     EXPECT_EQ(s.alive, 7);
     EXPECT_EQ(s.destroyed, 0);
     EXPECT_EQ(arena.Populate(list, TArena::kMax_Ships + 1, nullptr, nullptr, error), false);
+}
+
+const TShip* Ship_Of_Group(const TSpace_Object_List& list, int32_t group) {
+    for (int32_t slot = 1; slot <= list.Count(); ++slot) {
+        const TShip* ship = dynamic_cast<const TShip*>(list.Get_By_Slot(slot));
+        if (ship != nullptr && ship->pilot.group_id == group) {
+            return ship;
+        }
+    }
+    return nullptr;
+}
+
+TEST(ArenaPopulate, EveryShipHuntsItsOppositeNumberAndThenTheNearestEnemy) {
+    TArena arena;
+    TSpace_Object_List list;
+    std::string error;
+    ASSERT_TRUE(arena.Load_Content(kData, error)) << error;
+    Global_Random().Seed(1);
+    // Seven ships: the fourth of side 1 has no opposite number and hunts the nearest enemy.
+    ASSERT_TRUE(arena.Populate(list, 7, nullptr, nullptr, error)) << error;
+    std::vector<const TShip*> ships;
+    for (int32_t slot = 1; slot <= list.Count(); ++slot) {
+        ships.push_back(dynamic_cast<const TShip*>(list.Get_By_Slot(slot)));
+    }
+    ASSERT_EQ(ships.size(), 7u);
+    std::set<int32_t> groups;
+    for (const TShip* ship : ships) {
+        groups.insert(ship->pilot.group_id);
+        const TShip* quarry = Ship_Of_Group(list, ship->pilot.hunted_group_id);
+        ASSERT_NE(quarry, nullptr) << ship->Get_Name();
+        EXPECT_NE(quarry->identity.race_index, ship->identity.race_index);
+    }
+    EXPECT_EQ(groups.size(), 7u);
+    // Placed alternately: ships 1 and 2, 3 and 4, 5 and 6 face each other.
+    for (size_t n = 0; n + 1 < 6; n += 2) {
+        EXPECT_EQ(ships[n]->pilot.hunted_group_id, ships[n + 1]->pilot.group_id);
+        EXPECT_EQ(ships[n + 1]->pilot.hunted_group_id, ships[n]->pilot.group_id);
+    }
+    // The fourth ship of side 1 ends its column (130 apart, the last 195 below the middle); the
+    // last enemy (130 below the middle) is nearest.
+    EXPECT_EQ(ships[6]->pilot.hunted_group_id, ships[5]->pilot.group_id);
+
+    // Ship 2's quarry (ship 1) dies: it turns to the nearest living enemy; ship 1's hunters
+    // elsewhere are untouched.
+    const_cast<TShip*>(ships[0])->destruction.dying = true;
+    arena.Direct_Hunts(list);
+    const TShip* nearest = nullptr;
+    for (const size_t enemy : {size_t{2}, size_t{4}, size_t{6}}) {
+        if (nearest == nullptr || ships[1]->Distance_To(ships[enemy]) < ships[1]->Distance_To(nearest)) {
+            nearest = ships[enemy];
+        }
+    }
+    EXPECT_EQ(ships[1]->pilot.hunted_group_id, nearest->pilot.group_id);
+    EXPECT_EQ(ships[3]->pilot.hunted_group_id, ships[2]->pilot.group_id);
+    list.Clear();
+}
+
+TEST(ArenaPopulate, ShipsStartInsideTheSystemWellApart) {
+    for (const int32_t count : {2, 20, 200}) {
+        TArena arena;
+        TSpace_Object_List list;
+        std::string error;
+        ASSERT_TRUE(arena.Load_Content(kData, error)) << error;
+        ASSERT_TRUE(arena.Populate(list, count, nullptr, nullptr, error)) << error;
+        double nearest = std::numeric_limits<double>::infinity();
+        for (int32_t a = 1; a <= list.Count(); ++a) {
+            const TSpace_Object* one = list.Get_By_Slot(a);
+            EXPECT_GE(one->Position().x, 20);
+            EXPECT_LE(one->Position().x, TArena::kMap_Size - 20);
+            EXPECT_GE(one->Position().y, 20);
+            EXPECT_LE(one->Position().y, TArena::kMap_Size - 20);
+            for (int32_t b = a + 1; b <= list.Count(); ++b) {
+                nearest = std::min(nearest, static_cast<double>(one->Distance_To(list.Get_By_Slot(b))));
+            }
+        }
+        // Hulls of radius 10 to 20 never touch at the start, with room to turn.
+        EXPECT_GE(nearest, 60) << count << " ships";
+        list.Clear();
+    }
 }
 
 // Everything a run leaves behind that depends on the draws: where each ship is and what it thinks.
