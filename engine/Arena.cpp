@@ -86,49 +86,6 @@ std::vector<TLit_Vertex> Arena_Star_Points() {
 
 }  // namespace
 
-// --- Ship classes ---
-
-void TArena_Ship_Class_Loader::Process_Record(int32_t /*record_number*/) {
-    TArena_Ship_Class c;
-    c.name = Read_String("Ship Class Name");
-    Set_Record_Name(c.name);
-    c.race = Read_String("Race Name", false);
-    if (c.race.empty()) {
-        c.race = default_race_;
-    }
-    c.model = Read_String("Space Object XFile Name");
-    c.layout = Read_String("Component Configuration Slots Name");
-    c.hull_tonnage = Read_Integer("Base Hull Tonnage");
-    c.cargo_tonnage = Read_Integer("Base Cargo Hold Tonnage");
-    c.speed_cap = Read_Float("Base Maximum Speed");
-    c.acceleration = Read_Float("Base Acceleration");
-    c.turn_rate = Read_Float("Base Turn Rate");
-    c.crew = Read_Integer("Base Crew Compliment");
-    c.hull = Read_Integer("Base Hull");
-    c.energy = Read_Integer("Base Energy");
-    for (int32_t side = 1; side <= 4; ++side) {
-        c.shields[static_cast<size_t>(side - 1)] = Read_Integer("Base Shields " + std::to_string(side));
-    }
-    c.hull_regeneration = Read_Float("Base Hull Regeneration Rate Per Second");
-    c.armor_regeneration = Read_Float("Base Armor Regeneration Rate Per Second");
-    c.shields_regeneration = Read_Float("Base Shields Regeneration Rate Per Second");
-    c.energy_regeneration = Read_Float("Base Energy Regeneration Rate Per Second");
-    c.crew_regeneration = Read_Float("Base Crew Regeneration Rate Per Second");
-    c.radar_range = Read_Float("Base Radar Map Range");
-    c.attack = Read_Float("Base Attack Ability");
-    c.defense = Read_Float("Base Defense Ability");
-    const uint16_t count = Limit_Record_Count(*this, Read_Word("Num Starting Configuration Slots"),
-                                              "Num Starting Configuration Slots");
-    for (uint16_t n = 1; n <= count; ++n) {
-        const std::string key = "Config Slot " + std::to_string(n);
-        TFitting_Item item;
-        item.class_name = Read_String(key + " Component Class Name");
-        item.group = Read_String(key + " Location");
-        c.components.push_back(std::move(item));
-    }
-    classes_.push_back(std::move(c));
-}
-
 // --- Summary ---
 
 std::string TArena_Summary::Line() const {
@@ -233,7 +190,7 @@ bool TArena::Load_Content(const std::filesystem::path& data_folder, std::string&
     for (const auto& [file, race] :
          {std::pair<const char*, const char*>{"StartingPlayerShips.txt", kStarting_Ships_Race},
           {"ArenaShips.txt", ""}}) {
-        TArena_Ship_Class_Loader loader(Content_File(*folder, file), race, ship_classes_);
+        TScene_Ship_Class_Reader loader(Content_File(*folder, file), ship_classes_, race);
         loader.Load();
         if (!loader.Errors().empty()) {
             error = std::string(file) + ": " + First_Error(loader.Errors());
@@ -258,7 +215,7 @@ bool TArena::Load_Content(const std::filesystem::path& data_folder, std::string&
     // The sides: the first two races, in file order, with a class that has a model and a layout.
     sides_ = {};
     int32_t found = 0;
-    for (const TArena_Ship_Class& c : ship_classes_) {
+    for (const TScene_Ship_Class& c : ship_classes_) {
         const bool flyable = model_classes_.Find_Class(c.model) != nullptr &&
                              std::any_of(layouts_.begin(), layouts_.end(), [&c](const TComp_Config_Class& l) {
                                  return l.layout_name == c.layout;
@@ -320,14 +277,14 @@ bool TArena::Populate(TSpace_Object_List& list, int32_t count, TWDirectX* device
         const size_t s = static_cast<size_t>(n % 2);
         const TArena_Side& side = sides_[s];
         const int32_t rank = per_side[s]++;
-        const TArena_Ship_Class& c = *side.classes[static_cast<size_t>(rank) % side.classes.size()];
+        const TScene_Ship_Class& c = *side.classes[static_cast<size_t>(rank) % side.classes.size()];
         const TClass_XFile& model = *model_classes_.Find_Class(c.model);
 
         auto ship = std::make_unique<TShip>(Ship_Components());
         ship->Set_Services(services_);
+        Apply_Ship_Class(*ship, c);
         TShip_Identity& id = ship->identity;
         id.ship_name = c.name + " " + std::to_string(rank + 1);
-        id.descriptive_class_name = c.name;
         id.computer_controlled = true;
         id.vehicle_type = TSpace_Object_Type::Ship;
         id.model_file = model.model_file;
@@ -337,23 +294,6 @@ bool TArena::Populate(TSpace_Object_List& list, int32_t count, TWDirectX* device
         id.event_name = std::string(kEvent_Prefix) + std::to_string(s + 1) + ":" + std::to_string(rank + 1);
         ship->Set_Name(id.ship_name);
         ship->Set_Displayed_Name(id.ship_name);
-        ship->tonnage.base_hull_tonnage = c.hull_tonnage;
-        ship->tonnage.base_cargo_tonnage = c.cargo_tonnage;
-        ship->flight.top_speed_cap = c.speed_cap;
-        ship->flight.base_acceleration = c.acceleration;
-        ship->flight.base_turn_rate = c.turn_rate;
-        ship->defence.base_crew = c.crew;
-        ship->defence.base_hull = c.hull;
-        ship->defence.base_energy = c.energy;
-        ship->defence.base_shields = c.shields;
-        ship->ratings.base_hull_regeneration = c.hull_regeneration;
-        ship->ratings.base_armor_regeneration = c.armor_regeneration;
-        ship->ratings.base_shields_regeneration = c.shields_regeneration;
-        ship->ratings.base_energy_regeneration = c.energy_regeneration;
-        ship->ratings.base_crew_regeneration = c.crew_regeneration;
-        ship->ratings.base_radar_range = c.radar_range;
-        ship->ratings.base_attack = c.attack;
-        ship->ratings.base_defense = c.defense;
 
         Apply_Class(*ship, model);
         ship->Set_Class_Name(model.name);

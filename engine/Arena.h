@@ -1,6 +1,7 @@
 #pragma once
 #include "ai/AI_Script.h"
 #include "engine/Game_Services.h"
+#include "engine/Scene_Ships.h"
 #include "ships/Class_Comp.h"
 #include "ships/Class_CompConfig.h"
 #include "ships/Component.h"
@@ -24,55 +25,11 @@ class TDC_Main;
 // The arena: a star system where computer ships of two hostile races fight, built from the default
 // campaign's ship classes, components, models and AI script. For players who want to watch, for the
 // benchmarks and for the tests ("orvane --arena N").
-
-// A ship class as the arena builds ships from it: the figures of a ship class record and its
-// starting components, by slot group.
-struct TArena_Ship_Class {
-    std::string name;
-    std::string race;   // the race that flies it
-    std::string model;  // model class name
-    std::string layout;
-    int32_t hull_tonnage = 0;
-    int32_t cargo_tonnage = 0;
-    double speed_cap = 0;
-    double acceleration = 0;
-    double turn_rate = 0;
-    int32_t crew = 0;
-    int32_t hull = 0;
-    int32_t energy = 0;
-    std::array<int32_t, 4> shields{};
-    double hull_regeneration = 0;
-    double armor_regeneration = 0;
-    double shields_regeneration = 0;
-    double energy_regeneration = 0;
-    double crew_regeneration = 0;
-    double radar_range = 0;
-    double attack = 0;
-    double defense = 0;
-    std::vector<TFitting_Item> components;
-};
-
-// Reads ship class records (the format of the starting player ships file) for the arena. A record
-// may name its race with "Race Name"; without it the class belongs to default_race.
-class TArena_Ship_Class_Loader : public TData_File_Loader {
-public:
-    TArena_Ship_Class_Loader(std::filesystem::path file, std::string default_race,
-                             std::vector<TArena_Ship_Class>& classes)
-        : TData_File_Loader(std::move(file)), default_race_(std::move(default_race)), classes_(classes) {}
-
-protected:
-    void Process_Record(int32_t record_number) override;
-
-private:
-    std::string default_race_;
-    std::vector<TArena_Ship_Class>& classes_;
-};
-
 // One side of the fight.
 struct TArena_Side {
     std::string race;
     uint16_t race_index = 0;  // the side's number, 1 or 2: its race in the arena's alliance rules
-    std::vector<const TArena_Ship_Class*> classes;
+    std::vector<const TScene_Ship_Class*> classes;
     std::string ai_within;   // the AI type flown near the enemy
     std::string ai_outside;  // ... and while none is near
 };
@@ -147,7 +104,7 @@ private:
     TClass_XFile_List model_classes_;
     std::vector<TComp_Config_Class> layouts_;
     TComp_Class_List comp_classes_;
-    std::vector<TArena_Ship_Class> ship_classes_;
+    std::vector<TScene_Ship_Class> ship_classes_;
     std::array<TArena_Side, 2> sides_;
     // The components fitted to the arena's ships, taken from the game's registry (where the
     // weapons and projectiles look them up) and given back when the arena ends.

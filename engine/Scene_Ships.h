@@ -1,4 +1,6 @@
 #pragma once
+#include "engine/Camera.h"
+#include "foundation/DataFile_Loader.h"
 #include "ships/Class_Comp.h"
 #include "ships/Class_CompConfig.h"
 #include "ships/ShipFitting.h"
@@ -10,15 +12,18 @@
 #include <vector>
 
 class TShip;
+class TSpace_Object;
 class TShip_Component_List;
 class TClass_XFile_List;
 class TTexture_List;
 class TWDirectX;
 struct TShip_Services;
 
-// A starting ship class of a campaign's "StartingPlayerShips.txt", with what a ship is built from.
+// A ship class record (the format of a campaign's "StartingPlayerShips.txt"), with what a ship is
+// built from.
 struct TScene_Ship_Class {
     std::string name;
+    std::string race;    // "Race Name": the race that flies it; the reader's default without one
     std::string model;   // "Space Object XFile Name"
     std::string layout;  // "Component Configuration Slots Name"
     int32_t hull_tonnage = 0;
@@ -42,6 +47,31 @@ struct TScene_Ship_Class {
     std::string engine_sound;
     std::vector<TFitting_Item> components;
 };
+
+// Reads ship class records into classes. A record may name its race with "Race Name"; without it
+// the class belongs to default_race. At most 200 starting components per class are read.
+class TScene_Ship_Class_Reader final : public TData_File_Loader {
+public:
+    TScene_Ship_Class_Reader(std::filesystem::path file, std::vector<TScene_Ship_Class>& classes,
+                             std::string default_race = {})
+        : TData_File_Loader(std::move(file)), classes_(classes), default_race_(std::move(default_race)) {}
+
+protected:
+    void Process_Record(int32_t record_number) override;
+
+private:
+    std::vector<TScene_Ship_Class>& classes_;
+    std::string default_race_;
+};
+
+// Gives a ship what its class says: descriptive class name, model file, engine sound, viewing
+// distances, tonnages, flight, crew, hull, energy, shields and ratings. (Model, slots and
+// components are the caller's.)
+void Apply_Ship_Class(TShip& ship, const TScene_Ship_Class& c);
+
+// The viewing distances a camera following the object uses, from its size, until the display
+// takes them from the ship classes.
+TView_Distances View_Distances_Of(const TSpace_Object& object);
 
 // Builds fitted, flying ships of a campaign's starting classes for the test star system, until
 // the campaign's own ship creation exists: the classes, the component classes and the layouts are

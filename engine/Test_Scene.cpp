@@ -716,12 +716,7 @@ bool Load_Test_Scene(TFrm_Main& frame, TDC_Main& screen, const std::filesystem::
     camera.followed_id = ship_ptr->Get_Id();
     camera.follow = true;
     camera.view_mode = kView_Above_And_Behind_Ship;
-    // Until ship classes give their own viewing distances, they follow from the ship's size.
-    frame.Set_Distances_Of([](const TSpace_Object& object) {
-        const double r = std::clamp(object.Get_Radius(), 1.0, 100.0);
-        auto d = [r](double f) { return static_cast<uint16_t>(std::lround(r * f)); };
-        return TView_Distances{d(3.5), d(22), d(7.5), d(4.6)};
-    });
+    frame.Set_Distances_Of(View_Distances_Of);
     auto stars = std::make_shared<std::vector<TLit_Vertex>>(Star_Points());
     screen.draw_backdrop = [stars](TWDirectX& d) {
         d.Set_Render_State(TRender_State::Lighting, 0);
