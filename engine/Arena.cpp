@@ -1,5 +1,6 @@
 #include "engine/Arena.h"
 
+#include "engine/Arena_Watcher.h"
 #include "engine/DC_Main.h"
 #include "engine/FrmMain.h"
 #include "engine/GameContext.h"
@@ -27,7 +28,7 @@ namespace {
 // The race the starting ship classes belong to.
 constexpr const char* kStarting_Ships_Race = "Terran";
 // Ships of the two sides start this far apart across the middle of the system, facing each other,
-// each side in columns of up to 14 ships spread over at most 1300 units (130 apart at most), the
+// each side in columns of up to 14 ships spread over at most 900 units (130 apart at most), the
 // columns 60 apart: room enough that neighbours do not fly into each other on the first pass.
 constexpr double kFront_Gap = 300.0;
 constexpr double kColumn_Spacing = 60.0;
@@ -37,6 +38,8 @@ constexpr int32_t kShips_Per_Column = 14;
 // Every target found is within this range, so pilots fight by their near script.
 constexpr double kArena_Response_Range = 100.0;
 constexpr const char* kEvent_Prefix = "arena:";
+// The overview's back clipping distance: a whole system seen from high up.
+constexpr float kArena_Far_Plane = 3000.0f;
 
 // The default campaign's folder in the data folder ("Campaigns" or directly in it), if present.
 std::optional<std::filesystem::path> Campaign_Folder(const std::filesystem::path& data_folder) {
@@ -362,33 +365,40 @@ bool TArena::Populate(TSpace_Object_List& list, int32_t count, TWDirectX* device
     return true;
 }
 
-void TArena::Direct_Hunts(TSpace_Object_List& list) const {
-    // The arena's living ships, each with its side; a group id is living while its ship is.
-    std::vector<std::pair<TShip*, int32_t>> ships;
+std::vector<TShip*> TArena::Living_Ships(TSpace_Object_List& list) const {
+    std::vector<TShip*> ships;
     ships.reserve(placed_ids_.size());
-    std::vector<bool> living_groups(2 * placed_ids_.size() + 2, false);
     for (uint16_t id : placed_ids_) {
         TShip* ship = dynamic_cast<TShip*>(list.Find_Ship(id));
-        const int32_t side = ship != nullptr ? Arena_Side_Of(*ship) : 0;
-        if (side == 0 || ship->destruction.dying) {
-            continue;  // gone, dying, or the id now belongs to something else
+        // Gone, dying, or the id now belongs to something else.
+        if (ship != nullptr && !ship->destruction.dying && Arena_Side_Of(*ship) != 0) {
+            ships.push_back(ship);
         }
-        ships.emplace_back(ship, side);
+    }
+    return ships;
+}
+
+void TArena::Direct_Hunts(TSpace_Object_List& list) const {
+    const std::vector<TShip*> ships = Living_Ships(list);
+    // A group id is living while its ship is.
+    std::vector<bool> living_groups(2 * placed_ids_.size() + 2, false);
+    for (const TShip* ship : ships) {
         const auto group = static_cast<size_t>(ship->pilot.group_id);
         if (group < living_groups.size()) {
             living_groups[group] = true;
         }
     }
-    for (const auto& [ship, side] : ships) {
+    for (TShip* ship : ships) {
         const auto hunted = static_cast<size_t>(ship->pilot.hunted_group_id);
         if (hunted < living_groups.size() && living_groups[hunted]) {
             continue;
         }
         // The nearest living enemy; the first of equals in placing order.
+        const int32_t side = Arena_Side_Of(*ship);
         const TShip* quarry = nullptr;
         double best = std::numeric_limits<double>::infinity();
-        for (const auto& [other, other_side] : ships) {
-            const double distance = other_side != side ? ship->Distance_To(other) : best;
+        for (const TShip* other : ships) {
+            const double distance = Arena_Side_Of(*other) != side ? ship->Distance_To(other) : best;
             if (distance < best) {
                 best = distance;
                 quarry = other;
@@ -497,7 +507,8 @@ bool Load_Arena_Scene(TFrm_Main& frame, TDC_Main& screen, TArena& arena,
     }
     frame.Set_Ambient_Level(0.5);
     context.Set_Player_Ship_Id(0);
-    // A free camera high over the middle of the system, tilted toward the fight.
+    // A camera high over the fight, tilted toward it, that frames every living ship until the
+    // watcher takes it elsewhere.
     TCamera_State& camera = frame.Camera();
     camera.followed_id = 0;
     camera.follow = false;
@@ -507,6 +518,14 @@ bool Load_Arena_Scene(TFrm_Main& frame, TDC_Main& screen, TArena& arena,
     camera.pan_y = TArena::kMap_Size / 2.0f / 0.5f / camera.zoom;
     camera.tilt = -25;
     camera.height = 40;
+    frame.Set_Distances_Of(View_Distances_Of);
+    // The overview looks at a whole system from high up.
+    frame.Set_Far_Plane_At_Least(kArena_Far_Plane);
+    auto watcher = std::make_shared<TArena_Watcher>(camera, frame.Far_Plane());
+    auto living = [&arena, list] {
+        const std::vector<TShip*> ships = arena.Living_Ships(*list);
+        return std::vector<const TShip*>(ships.begin(), ships.end());
+    };
     auto stars = std::make_shared<std::vector<TLit_Vertex>>(Arena_Star_Points());
     screen.draw_backdrop = [stars](TWDirectX& d) {
         d.Set_Render_State(TRender_State::Lighting, 0);
@@ -515,9 +534,9 @@ bool Load_Arena_Scene(TFrm_Main& frame, TDC_Main& screen, TArena& arena,
         d.Draw_Primitive(TPrimitive_Type::Point_List, *stars);
         d.Set_Render_State(TRender_State::Lighting, 1);
     };
-    screen.draw_interface = [&frame, &arena, list](TWDirectX& d) {
-        const int top = d.Output_Height() - 34;
-        const TDX_Rect panel{8, top, 8 + 700, top + 26};
+    screen.draw_interface = [&arena, list, watcher, living](TWDirectX& d) {
+        const int top = d.Output_Height() - 50;
+        const TDX_Rect panel{8, top, d.Output_Width() - 8, top + 44};
         d.Fill(TWDirectX::kBack_Surface, TWDirectX::Color_Match(14, 22, 36), &panel);
         const TArena_Summary s = arena.Summary(*list, 0, 0);
         char text[200];
@@ -526,15 +545,26 @@ bool Load_Arena_Scene(TFrm_Main& frame, TDC_Main& screen, TArena& arena,
                       arena.Sides()[0].race.c_str(), s.side_losses[0], arena.Sides()[1].race.c_str(),
                       s.side_losses[1], static_cast<long long>(s.projectiles), list->Count());
         d.Text_Out(TWDirectX::kBack_Surface, 16, top + 6, kFont_Small, RGB_Color(230, 236, 250), text);
-        (void)frame;
+        const std::string camera_line = watcher->Status(living()) +
+                                        "   -   Tab next ship, Home overview, arrows or drag to move, "
+                                        "wheel or PgUp/PgDn to zoom, F1-F8 views, Space pause";
+        d.Text_Out(TWDirectX::kBack_Surface, 16, top + 24, kFont_Small, RGB_Color(150, 170, 200),
+                   camera_line);
     };
-    // Each update, before the grid and the ships step, ships whose quarry is gone are given another.
+    screen.intercept_input = [watcher, living, &frame](const TWindow_Event& event) {
+        return watcher->Input(event, living(), frame.Device().Output_Height());
+    };
+    // Each update, before the grid and the ships step, ships whose quarry is gone are given
+    // another, and the camera frames the fight or moves on from a ship that died.
     TGame_Update_Hooks& hooks = screen.Update().Hooks();
-    hooks.refresh_buttons = [refresh = std::move(hooks.refresh_buttons), &arena, list] {
+    hooks.refresh_buttons = [refresh = std::move(hooks.refresh_buttons), &arena, &frame, &screen, list,
+                             watcher, living] {
         if (refresh) {
             refresh();
         }
         arena.Direct_Hunts(*list);
+        watcher->Update(living(), screen.Update().Last_Elapsed(), frame.Device().Output_Width(),
+                        frame.Device().Output_Height());
     };
     screen.Set_Spectator(true);
     screen.Set_Game_Running(true);

@@ -73,6 +73,8 @@ public:
     // the reason when a ship cannot be made.
     bool Populate(TSpace_Object_List& list, int32_t count, TWDirectX* device, TTexture_List* textures,
                   std::string& error);
+    // The arena's ships in the list that are alive, in placing order.
+    std::vector<TShip*> Living_Ships(TSpace_Object_List& list) const;
     // Gives every ship of the arena whose hunted ship is gone the nearest living enemy to hunt.
     void Direct_Hunts(TSpace_Object_List& list) const;
     // The step a frame makes: the game update (rebuild the collision grid, step every object,

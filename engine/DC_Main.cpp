@@ -245,6 +245,9 @@ void TDC_Main::Draw_2D() {
 }
 
 bool TDC_Main::Input(const TWindow_Event& event) {
+    if (intercept_input && !console_mode_ && open_.empty() && intercept_input(event)) {
+        return true;
+    }
     switch (event.kind) {
     case TWindow_Event::Key_Down:
         if (event.repeat && !Repeats(event.key, event.shift)) {

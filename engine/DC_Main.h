@@ -174,6 +174,9 @@ public:
     std::function<void(TWDirectX&)> draw_backdrop;
     // Draws extra interface after the messages (the scene's caption until the HUD exists).
     std::function<void(TWDirectX&)> draw_interface;
+    // Sees each key and mouse event before the screen's own commands (a spectator's camera); true
+    // when it used the event.
+    std::function<bool(const TWindow_Event&)> intercept_input;
     // The game update with its hooks; the date step belongs to the campaign.
     TGame_Update& Update() { return update_; }
     // What each step of the update did, in order, while set (tests read it).

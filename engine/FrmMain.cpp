@@ -169,11 +169,7 @@ void TFrm_Main::After_Start() {
     Log("SetTransform_World");
     device_->Set_Transform(TTransform_Kind::World, TDX_Matrix{});
     Log("SetTransform_Projection");
-    float far_plane = static_cast<float>(machine_.back_clipping_plane);
-    if (!(far_plane > kNear_Plane) || !std::isfinite(far_plane)) {
-        far_plane = kDefault_Far_Plane;
-    }
-    device_->Set_Projection(kField_Of_View, kNear_Plane, far_plane);
+    device_->Set_Projection(kField_Of_View, kNear_Plane, Far_Plane());
     device_->Set_Light(light_);
     Log("SetRender_Ambient");
     Set_Scene_Ambient();
@@ -244,6 +240,21 @@ void TFrm_Main::Set_Ambient_Level(std::optional<double> level) {
     ambient_level_ = level && std::isfinite(*level) ? level : std::nullopt;
     if (device_->Is_Active()) {
         Set_Scene_Ambient();
+    }
+}
+
+float TFrm_Main::Far_Plane() const {
+    float far_plane = static_cast<float>(machine_.back_clipping_plane);
+    if (!(far_plane > kNear_Plane) || !std::isfinite(far_plane)) {
+        far_plane = kDefault_Far_Plane;
+    }
+    return std::max(far_plane, far_plane_at_least_);
+}
+
+void TFrm_Main::Set_Far_Plane_At_Least(float distance) {
+    far_plane_at_least_ = std::isfinite(distance) && distance > 0 ? distance : 0;
+    if (device_->Is_Active()) {
+        device_->Set_Projection(kField_Of_View, kNear_Plane, Far_Plane());
     }
 }
 

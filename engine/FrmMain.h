@@ -146,6 +146,11 @@ public:
     // The scene's ambient light level 0 ... 1 (the campaign's ambient percentage / 100); none for the
     // 5 % used without a campaign. Applied at once and at every device start.
     void Set_Ambient_Level(std::optional<double> level);
+    // A scene that must see farther than the player's back clipping plane (the arena's overview of
+    // a whole system) asks for at least this distance; 0 gives the player's setting back.
+    void Set_Far_Plane_At_Least(float distance);
+    // The back clipping distance in use: the player's setting, or the scene's when farther.
+    float Far_Plane() const;
     // A full-screen dialog covers the game screen when the output is exactly 1024 x 768.
     void Full_Screen_Dialog(bool opened);
     bool Screen_Covered() const { return covered_; }
@@ -193,6 +198,7 @@ private:
     TFrame_View_Test view_test_;
     TSurface_Id cursor_ = 0;
     std::optional<double> ambient_level_;
+    float far_plane_at_least_ = 0;
     std::vector<std::filesystem::path> font_folders_;
     bool fonts_loaded_ = false;
 

@@ -50,14 +50,13 @@ void TScene_Ship_Class_Reader::Process_Record(int32_t /*record_number*/) {
     c.attack = Read_Float("Base Attack Ability");
     c.defense = Read_Float("Base Defense Ability");
     c.engine_sound = Read_String("Engine Sound", false);
-    c.viewing_distances = {Read_Word("Viewing Distance Rotating Portrait", false),
-                           Read_Word("Viewing Distance Side", false),
-                           Read_Word("Viewing Distance Overhead", false),
-                           Read_Word("Viewing Distance Above Behind XY", false),
-                           Read_Word("Viewing Distance Above Behind Z", false)};
+    c.viewing_distances = {
+        Read_Word("Viewing Distance Rotating Portrait", false), Read_Word("Viewing Distance Side", false),
+        Read_Word("Viewing Distance Overhead", false), Read_Word("Viewing Distance Above Behind XY", false),
+        Read_Word("Viewing Distance Above Behind Z", false)};
     // A class lists at most as many starting components as a hold and the slots could take.
-    const uint16_t count =
-        Limit_Record_Count(*this, Read_Word("Num Starting Configuration Slots"), "Num Starting Configuration Slots", 200);
+    const uint16_t count = Limit_Record_Count(*this, Read_Word("Num Starting Configuration Slots"),
+                                              "Num Starting Configuration Slots", 200);
     for (uint16_t n = 1; n <= count; ++n) {
         const std::string key = "Config Slot " + std::to_string(n);
         TFitting_Item item;

@@ -553,3 +553,32 @@ TEST(PlayerKeys, HeldKeysRepeatTurnsButNotThePause) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(PlayerKeys, AnInterceptorSeesKeysFirstUnlessTheConsoleOrAWindowHasThem) {
+    TScreen_Rig rig;
+    TShip* ship = rig.Add_Ship("Player", 1, 500, 500, true);
+    std::vector<int> seen;
+    rig.screen->intercept_input = [&seen](const TWindow_Event& event) {
+        seen.push_back(event.key);
+        return event.key == vkey::Left;  // takes Left, leaves the rest
+    };
+    TWindow_Event key;
+    key.kind = TWindow_Event::Key_Down;
+    key.key = vkey::Left;
+    EXPECT_TRUE(rig.screen->Input(key));
+    EXPECT_DOUBLE_EQ(ship->flight.desired_heading, 0) << "the interceptor used Left: no turn";
+    key.key = vkey::Space;
+    rig.screen->Input(key);
+    EXPECT_TRUE(rig.screen->User_Pause()) << "Space was left to the game";
+    EXPECT_EQ(seen, (std::vector<int>{vkey::Left, vkey::Space}));
+
+    // In the console the keys type text; the interceptor is not asked.
+    rig.screen->On_Key_Down(vkey::Grave, 0);
+    key.key = vkey::Left;
+    rig.screen->Input(key);
+    EXPECT_EQ(seen.size(), 2u);
+}
+
+}  // namespace
