@@ -492,18 +492,8 @@ bool Load_Arena_Scene(TFrm_Main& frame, TDC_Main& screen, TArena& arena,
     // The shots are drawn with the effects' sprite sheets, looked up in the campaign's effect
     // pictures first, then the program's.
     if (TTexture_List* textures = context.Texture_List()) {
-        const std::vector<std::filesystem::path> roots = {*campaign, data_folder};
-        Load_Bitmap_Effect_Graphics(
-            arena.Bitmap_Effects(), *textures, [roots](const std::string& bitmap_file) {
-                for (const std::filesystem::path& root : roots) {
-                    if (const std::optional<std::filesystem::path> found =
-                            Resolve_Content_Name(root, "Images\\Effects\\" + bitmap_file);
-                        found && fs_util::Exists(*found)) {
-                        return *found;
-                    }
-                }
-                return std::filesystem::path();
-            });
+        Load_Bitmap_Effect_Graphics(arena.Bitmap_Effects(), *textures,
+                                    Effect_Pictures_In({*campaign, data_folder}));
     }
     frame.Set_Ambient_Level(0.5);
     context.Set_Player_Ship_Id(0);

@@ -604,20 +604,8 @@ bool Load_Test_Scene(TFrm_Main& frame, TDC_Main& screen, const std::filesystem::
                                RGB_Color(255, 120, 80));
         }
         if (content.textures != nullptr) {
-            const std::vector<std::filesystem::path> effect_folders = {
-                Sub_Folder(Sub_Folder(*campaign, "Images"), "Effects"),
-                Sub_Folder(Sub_Folder(data_folder, "Images"), "Effects")};
             Load_Bitmap_Effect_Graphics(*effects, *content.textures,
-                                        [effect_folders](const std::string& bitmap_file) {
-                                            for (const std::filesystem::path& folder : effect_folders) {
-                                                if (std::optional<std::filesystem::path> found =
-                                                        Resolve_Content_Name(folder, bitmap_file);
-                                                    found && fs_util::Exists(*found)) {
-                                                    return *found;
-                                                }
-                                            }
-                                            return std::filesystem::path();
-                                        });
+                                        Effect_Pictures_In({*campaign, data_folder}));
         }
         auto services = std::make_shared<TGame_Ship_Services>();
         screen.Keep_Alive(services);

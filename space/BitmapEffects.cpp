@@ -2,6 +2,7 @@
 
 #include "engine/device/WDX.h"
 #include "platform/ContentPath.h"
+#include "platform/FileSystem.h"
 #include "space/TextureList.h"
 
 #include <algorithm>
@@ -167,6 +168,19 @@ bool Load_Bitmap_Effects(TBitmap_Effect_List& list, const std::filesystem::path&
     list.Clear();
     TBitmap_Effect_Data_File_Loader loader(file_name, list);
     return Load_Data_File(loader, error_list);
+}
+
+TEffect_Picture_Resolver Effect_Pictures_In(std::vector<std::filesystem::path> content_folders) {
+    return [folders = std::move(content_folders)](const std::string& bitmap_file) {
+        for (const std::filesystem::path& folder : folders) {
+            if (const std::optional<std::filesystem::path> found =
+                    Resolve_Content_Name(folder, "Images\\Effects\\" + bitmap_file);
+                found && fs_util::Exists(*found)) {
+                return *found;
+            }
+        }
+        return std::filesystem::path();
+    };
 }
 
 int32_t Load_Bitmap_Effect_Graphics(TBitmap_Effect_List& list, TTexture_List& textures,

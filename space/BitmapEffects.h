@@ -122,6 +122,10 @@ bool Load_Bitmap_Effects(TBitmap_Effect_List& list, const std::filesystem::path&
 // folder, then the program's); an empty path when it is in neither.
 using TEffect_Picture_Resolver = std::function<std::filesystem::path(const std::string& bitmap_file)>;
 
+// The resolver that looks for "Images\Effects\<bitmap file>" in each content folder in turn (a
+// campaign's folder, then the program's data folder).
+TEffect_Picture_Resolver Effect_Pictures_In(std::vector<std::filesystem::path> content_folders);
+
 // Loads every class's sprite sheet into the texture cache in the bitmap effects group with black
 // transparent and records the slot and its surface in the class (0 when the picture was not found
 // or could not be loaded). Returns the number of classes whose picture could not be loaded.

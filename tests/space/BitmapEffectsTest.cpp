@@ -1,4 +1,5 @@
 #include "space/BitmapEffects.h"
+#include "../foundation/TestFolder.h"
 #include "engine/device/WDX_Null.h"
 #include "platform/FileSystem.h"
 #include "space/TextureList.h"
@@ -218,3 +219,21 @@ TEST(BitmapEffects, PicturesLoadIntoTheTextureCacheOncePerSheet) {
 }
 
 }  // namespace
+
+TEST(BitmapEffectPictures, FoundInTheCampaignFirstThenTheProgramsFoldersWhateverTheLetterCase) {
+    TTest_Folder folder;
+    const std::filesystem::path campaign = folder.Path() / "campaign";
+    const std::filesystem::path data = folder.Path() / "data";
+    std::filesystem::create_directories(campaign / "images" / "EFFECTS");
+    std::filesystem::create_directories(data / "Images" / "Effects");
+    ASSERT_TRUE(fs_util::Write_File(campaign / "images" / "EFFECTS" / "Blast.bmp", "campaign's"));
+    ASSERT_TRUE(fs_util::Write_File(data / "Images" / "Effects" / "blast.bmp", "program's"));
+    ASSERT_TRUE(fs_util::Write_File(data / "Images" / "Effects" / "Ring.bmp", "program's"));
+    ASSERT_TRUE(fs_util::Write_File(folder.Path() / "Secret.bmp", "outside"));
+    const TEffect_Picture_Resolver resolve = Effect_Pictures_In({campaign, data});
+    EXPECT_EQ(resolve("BLAST.BMP"), campaign / "images" / "EFFECTS" / "Blast.bmp");
+    EXPECT_EQ(resolve("ring.bmp"), data / "Images" / "Effects" / "Ring.bmp");
+    EXPECT_EQ(resolve("Missing.bmp"), std::filesystem::path());
+    EXPECT_EQ(resolve("..\\..\\..\\Secret.bmp"), std::filesystem::path()) << "never outside the folders";
+    EXPECT_EQ(Effect_Pictures_In({})("Blast.bmp"), std::filesystem::path());
+}
