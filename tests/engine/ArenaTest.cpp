@@ -64,13 +64,22 @@ TEST(ArenaContent, AFolderWithoutTheCampaignIsAnErrorWithAReason) {
     EXPECT_FALSE(arena.Populate(list, 4, nullptr, nullptr, error));
 }
 
-TEST(ArenaPopulate, PlacesFittedShipsOfBothSidesFacingEachOther) {
+// Seven ships of the default content: four of side 1, three of side 2.
+class ArenaPopulate : public ::testing::Test {
+protected:
+    void SetUp() override {
+        ASSERT_TRUE(arena.Load_Content(kData, error)) << error;
+        Global_Random().Seed(1);
+        ASSERT_TRUE(arena.Populate(list, 7, nullptr, nullptr, error)) << error;
+    }
+    void TearDown() override { list.Clear(); }
+
     TArena arena;
     TSpace_Object_List list;
     std::string error;
-    ASSERT_TRUE(arena.Load_Content(kData, error)) << error;
-    Global_Random().Seed(1);
-    ASSERT_TRUE(arena.Populate(list, 7, nullptr, nullptr, error)) << error;
+};
+
+TEST_F(ArenaPopulate, PlacesFittedShipsOfBothSidesFacingEachOther) {
     EXPECT_EQ(list.Map_Width(), TArena::kMap_Size);
     std::array<int, 2> per_side{};
     for (int32_t slot = 1; slot <= list.Count(); ++slot) {
@@ -111,14 +120,8 @@ const TShip* Ship_Of_Group(const TSpace_Object_List& list, int32_t group) {
     return nullptr;
 }
 
-TEST(ArenaPopulate, EveryShipHuntsItsOppositeNumberAndThenTheNearestEnemy) {
-    TArena arena;
-    TSpace_Object_List list;
-    std::string error;
-    ASSERT_TRUE(arena.Load_Content(kData, error)) << error;
-    Global_Random().Seed(1);
-    // Seven ships: the fourth of side 1 has no opposite number and hunts the nearest enemy.
-    ASSERT_TRUE(arena.Populate(list, 7, nullptr, nullptr, error)) << error;
+TEST_F(ArenaPopulate, EveryShipHuntsItsOppositeNumberAndThenTheNearestEnemy) {
+    // The fourth ship of side 1 has no opposite number and hunts the nearest enemy.
     std::vector<const TShip*> ships;
     for (int32_t slot = 1; slot <= list.Count(); ++slot) {
         ships.push_back(dynamic_cast<const TShip*>(list.Get_By_Slot(slot)));
@@ -153,10 +156,9 @@ TEST(ArenaPopulate, EveryShipHuntsItsOppositeNumberAndThenTheNearestEnemy) {
     }
     EXPECT_EQ(ships[1]->pilot.hunted_group_id, nearest->pilot.group_id);
     EXPECT_EQ(ships[3]->pilot.hunted_group_id, ships[2]->pilot.group_id);
-    list.Clear();
 }
 
-TEST(ArenaPopulate, ShipsStartInsideTheSystemWellApart) {
+TEST(ArenaPlacing, ShipsStartInsideTheSystemWellApart) {
     for (const int32_t count : {2, 20, 200}) {
         TArena arena;
         TSpace_Object_List list;
