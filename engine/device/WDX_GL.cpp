@@ -1,7 +1,7 @@
 #include "engine/device/WDX_GL.h"
 
 #include "engine/device/WDX_GL_Internal.h"
-#include "engine/device/WDX_Keys.h"
+#include "platform/KeyCodes.h"
 
 #include <algorithm>
 #include <cmath>
@@ -315,7 +315,7 @@ void TWDirectX_GL::Do_Poll_Events(std::vector<TWindow_Event>& out) {
         case SDL_KEYDOWN:
         case SDL_KEYUP:
             ev.kind = e.type == SDL_KEYDOWN ? TWindow_Event::Key_Down : TWindow_Event::Key_Up;
-            ev.key = Virtual_Key_From_Sdl(e.key.keysym.sym);
+            ev.key = Virtual_Key_From_Sdl(e.key.keysym.sym, e.key.keysym.scancode);
             ev.repeat = e.key.repeat != 0;
             ev.shift = Shift_State(e.key.keysym.mod, SDL_GetMouseState(nullptr, nullptr));
             break;

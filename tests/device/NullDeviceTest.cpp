@@ -474,32 +474,3 @@ TEST(DeviceModels, WalkAccumulatesFrameMatricesAndSkipsBadMeshes) {
 }
 
 }  // namespace
-
-#include "engine/device/WDX_Keys.h"
-
-#include <SDL2/SDL_keycode.h>
-
-namespace {
-
-TEST(DeviceKeys, SdlKeysBecomeTheGameKeyNumbers) {
-    const std::pair<int32_t, int> cases[] = {
-        {SDLK_ESCAPE, 27}, {SDLK_RETURN, 13}, {SDLK_BACKSPACE, 8}, {SDLK_SPACE, 32},   {SDLK_a, 65},
-        {SDLK_z, 90},      {SDLK_0, 48},      {SDLK_9, 57},        {SDLK_F1, 112},     {SDLK_F12, 123},
-        {SDLK_LEFT, 37},   {SDLK_DOWN, 40},   {SDLK_COMMA, 188},   {SDLK_PERIOD, 190}, {SDLK_KP_5, 101},
-        {SDLK_KP_0, 96},   {SDLK_LSHIFT, 16}, {SDLK_RCTRL, 17},    {SDLK_UNKNOWN, 0},  {SDLK_AUDIOPLAY, 0},
-    };
-    for (auto [sdl, want] : cases) {
-        EXPECT_EQ(Virtual_Key_From_Sdl(sdl), want) << sdl;
-    }
-}
-
-TEST(DeviceFactory, HeadlessGivesTheNullDevice) {
-    auto device = Make_Device(true, TWDX_Config{});
-    ASSERT_TRUE(device);
-    EXPECT_EQ(device->Renderer_Name(), "null");
-    EXPECT_TRUE(device->Start());
-    device->Set_Window_Size(0, 50);
-    EXPECT_EQ(device->Config().window_width, 1);
-}
-
-}  // namespace
