@@ -1,5 +1,5 @@
 #pragma once
-#include "space/TimeRate.h"
+#include "foundation/TimeRate.h"
 
 #include <cstdint>
 

@@ -1,57 +1,31 @@
 #include "foundation/GameOptions.h"
 
+#include "foundation/TimeRate.h"
+
 #include <cstdio>
 #include <limits>
 
+namespace {
+
+// The rate as the time rate's own type; rates outside 1 to 7 (even beyond a byte) scale nothing.
+TimeRate Rate_Of(int time_rate) {
+    return TimeRate(time_rate >= kMin_Time_Rate && time_rate <= kMax_Time_Rate
+                        ? static_cast<uint8_t>(time_rate)
+                        : TimeRate::kNormal);
+}
+
+}  // namespace
+
 int64_t Time_Scale_Ms(int time_rate, int64_t ms) {
-    constexpr int64_t kMax = std::numeric_limits<int64_t>::max();
-    constexpr int64_t kMin = std::numeric_limits<int64_t>::min();
-    switch (time_rate) {
-    case 1:
-        return ms / 8;
-    case 2:
-        return ms / 4;
-    case 3:
-        return ms / 2;
-    case 5:
-    case 6:
-    case 7: {
-        const int64_t factor = int64_t{1} << (time_rate - 4);
-        if (ms > kMax / factor) {
-            return kMax;
-        }
-        if (ms < kMin / factor) {
-            return kMin;
-        }
-        return ms * factor;
-    }
-    default:
-        return ms;
-    }
+    return Rate_Of(time_rate).TimeScaleMs(ms);
 }
 
 double Time_Scale(int time_rate, double amount) {
-    switch (time_rate) {
-    case 1:
-        return amount * 0.125;
-    case 2:
-        return amount * 0.25;
-    case 3:
-        return amount * 0.5;
-    case 5:
-        return amount * 2;
-    case 6:
-        return amount * 4;
-    case 7:
-        return amount * 8;
-    default:
-        return amount;
-    }
+    return Rate_Of(time_rate).TimeScale(amount);
 }
 
 TVector TGame_Options::Scale_Vector(const TVector& v) const {
-    const float factor = static_cast<float>(Time_Scale(time_rate, 1.0));
-    return TVector{v.x * factor, v.y * factor, v.z * factor};
+    return Rate_Of(time_rate).TimeScale(v);
 }
 
 void TGame_Options::Record_Captain(const CaptainRecord& captain) {

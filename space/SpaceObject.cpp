@@ -4,7 +4,7 @@
 #include "platform/Random.h"
 #include "space/DebugSwitches.h"
 #include "space/SpaceObjectList.h"
-#include "space/TimeRate.h"
+#include "foundation/TimeRate.h"
 #include "space/ViewTest.h"
 
 #include <algorithm>

@@ -2,7 +2,7 @@
 #include "space/CollisionGrid.h"
 #include "space/PathFind.h"
 #include "space/SpaceObject.h"
-#include "space/TimeRate.h"
+#include "foundation/TimeRate.h"
 
 #include <bitset>
 #include <cstddef>

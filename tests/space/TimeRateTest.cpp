@@ -1,4 +1,4 @@
-#include "space/TimeRate.h"
+#include "foundation/TimeRate.h"
 #include "TestObjects.h"
 
 #include <gtest/gtest.h>
