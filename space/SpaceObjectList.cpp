@@ -446,8 +446,11 @@ void TSpace_Object_List::Rebuild_Grid() {
 
 TNear_Ids TSpace_Object_List::Ships_Near(const TSpace_Object& ship, double range) const {
     TNear_Ids ids;
+    // A ship covers many cells of the square: each id is judged once, at the first cell it is met
+    // in, and passed over in the others.
+    TId_Set judged;
     grid_.Visit_Square(ship.position_.x, ship.position_.y, range, [&](uint16_t id) {
-        if (id == ship.id_ || ids.Contains(id)) {
+        if (!judged.Insert(id) || id == ship.id_) {
             return true;
         }
         // Planets, asteroids, stars and mines share the grid; only ships are wanted here.
