@@ -85,9 +85,12 @@ public:
     // taken: the object is then freed, and the caller should report the failure.
     uint16_t Add(std::unique_ptr<TSpace_Object> object);
     // The object with this id, or nullptr.
-    TSpace_Object* Find(uint16_t id) const;
+    TSpace_Object* Find(uint16_t id) const { return id < by_id_.size() ? by_id_[id] : nullptr; }
     // The object with this id if it is a ship, or nullptr (a stale id may now name another kind).
-    TSpace_Object* Find_Ship(uint16_t id) const;
+    TSpace_Object* Find_Ship(uint16_t id) const {
+        TSpace_Object* object = Find(id);
+        return object != nullptr && object->Get_Kind() == kKind_Ship ? object : nullptr;
+    }
     // The first object, in id order, whose name equals this one ignoring ASCII letter case.
     TSpace_Object* Find_By_Name(std::string_view name) const;
     // The first ship with this ship number, or nullptr.
@@ -192,10 +195,15 @@ private:
     // The slot index of the id, or the slot count when it is not there.
     size_t Slot_Of(uint16_t id) const;
     void Note_Change_At(size_t slot);
+    // Enters an object that has just taken its place in the slots into the look-up by id.
+    void Index_Object(TSpace_Object* object);
     bool Fail_Read(TSave_Reader& reader, const std::string& problem);
     TSpace_Object* Random_Of_Kind(uint8_t kind) const;
 
     std::vector<std::unique_ptr<TSpace_Object>> slots_;  // ascending id order, never empty slots
+    // Every object in the slots by its id (nullptr for a free id), so Find, which every object calls
+    // many times a step, is one look-up. Sized for every id at the first object; empty before.
+    std::vector<TSpace_Object*> by_id_;
     std::vector<uint16_t> kill_list_;
     bool purging_ = false;
     uint16_t last_id_ = 0;
