@@ -5,6 +5,7 @@
 #include "space/TimeRate.h"
 
 #include <bitset>
+#include <chrono>
 #include <cstddef>
 #include <memory>
 #include <string>
@@ -149,9 +150,20 @@ public:
     // display.
     TMap_Point Next_Waypoint(uint16_t ship_id, uint16_t ignored_id, TMap_Point current_waypoint,
                              TMap_Point destination, TMap_Point position) {
-        return path_finder_.Next_Waypoint(grid_, ship_id, ignored_id, current_waypoint, destination,
-                                          position);
+        if (!path_timing_) {
+            return path_finder_.Next_Waypoint(grid_, ship_id, ignored_id, current_waypoint, destination,
+                                              position);
+        }
+        const auto start = std::chrono::steady_clock::now();
+        const TMap_Point waypoint =
+            path_finder_.Next_Waypoint(grid_, ship_id, ignored_id, current_waypoint, destination, position);
+        path_time_ += std::chrono::steady_clock::now() - start;
+        return waypoint;
     }
+    // Measuring: with timing on, the time spent in Next_Waypoint is added up (for benchmarks).
+    void Set_Path_Timing(bool on) { path_timing_ = on; }
+    std::chrono::nanoseconds Path_Time() const { return path_time_; }
+    void Reset_Path_Time() { path_time_ = {}; }
     // Up to 100 ships, other than this one, recorded in the cells of the square of half side range
     // around it.
     TNear_Ids Ships_Near(const TSpace_Object& ship, double range) const;
@@ -212,6 +224,8 @@ private:
     int32_t map_height_ = 0;
     TCollision_Grid grid_;
     TPath_Finder path_finder_;  // its buffers are reused by every Next_Waypoint
+    bool path_timing_ = false;
+    std::chrono::nanoseconds path_time_{};
 
     bool updating_ = false;
     bool clear_requested_ = false;
