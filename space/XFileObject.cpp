@@ -64,8 +64,10 @@ std::string Trim_Blanks(const std::string& text) {
     return text.substr(first, last - first + 1);
 }
 
-void Walk_Frames(const TWDX_Frame& frame, const TMatrix& accumulated,
-                 const std::function<bool(const TWDX_Frame&, const TMatrix&)>& visit, bool& stop) {
+// A template rather than a std::function: the sphere test walks a model for every ship near another
+// each step, and its visitor holds more than a std::function keeps without allocating.
+template <class Visit>
+void Walk_Frames(const TWDX_Frame& frame, const TMatrix& accumulated, const Visit& visit, bool& stop) {
     if (stop) {
         return;
     }
@@ -179,6 +181,14 @@ int32_t Find_Name(const std::vector<std::string>& names, const std::string& name
 
 }  // namespace
 
+template <class Visit> void TXFile_Object::Walk_From(const TMatrix& root_matrix, const Visit& visit) const {
+    if (!model_) {
+        return;
+    }
+    bool stop = false;
+    Walk_Frames(model_->Root(), root_matrix, visit, stop);
+}
+
 void Set_Default_Model_State(TWDirectX& device) {
     device.Set_Render_State(TRender_State::Lighting, 1);
     device.Set_Render_State(TRender_State::Z_Enable, 1);
@@ -259,15 +269,6 @@ void TXFile_Object::Load_Visual(const std::string& model_file, const std::string
         return true;
     });
     Set_Radius(model_->Radius());
-}
-
-void TXFile_Object::Walk_From(const TMatrix& root_matrix,
-                              const std::function<bool(const TWDX_Frame&, const TMatrix&)>& visit) const {
-    if (!model_) {
-        return;
-    }
-    bool stop = false;
-    Walk_Frames(model_->Root(), root_matrix, visit, stop);
 }
 
 // --- The world matrix and drawing -----------------------------------------------------------------
