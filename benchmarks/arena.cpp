@@ -1,6 +1,7 @@
 // The arena of the default campaign over a fixed stretch of game time: its first 30 simulated
 // seconds (1500 steps of 20 ms), with 200 ships and with 20. Counters: how many seconds of game time
-// the simulation runs per second of wall time on one core, and what share of the steps the computer
+// the simulation runs per second of wall time on one core (and per second of processor time, steadier
+// on a shared machine), and what share of the steps the computer
 // pilots' thinking (targets, navigation, fire orders) and the path search take. Every step is the
 // game update's: rebuild the collision grid, step every object, purge, prepare the world matrices.
 // Only the steps are timed, not the loading and placing; each run is seeded alike, so every run does
@@ -12,6 +13,7 @@
 #include <benchmark/benchmark.h>
 
 #include <chrono>
+#include <ctime>
 #include <string>
 
 namespace {
@@ -23,6 +25,7 @@ constexpr uint64_t kSeed = 1;
 void BM_Arena(benchmark::State& state) {
     const int32_t ships = static_cast<int32_t>(state.range(0));
     std::chrono::nanoseconds wall{};
+    double processor_seconds = 0;
     std::chrono::nanoseconds minds{};
     std::chrono::nanoseconds paths{};
     int64_t runs = 0;
@@ -39,11 +42,13 @@ void BM_Arena(benchmark::State& state) {
         }
         arena.Pilot().Set_Timing(true);
         list.Set_Path_Timing(true);
+        const std::clock_t processor_start = std::clock();
         const auto start = std::chrono::steady_clock::now();
         for (int32_t step = 0; step < kSteps; ++step) {
             arena.Step(list, kStep_Ms);
         }
         const std::chrono::nanoseconds elapsed = std::chrono::steady_clock::now() - start;
+        processor_seconds += static_cast<double>(std::clock() - processor_start) / CLOCKS_PER_SEC;
         state.SetIterationTime(std::chrono::duration<double>(elapsed).count());
         wall += elapsed;
         minds += arena.Pilot().Think_Time();
@@ -57,6 +62,9 @@ void BM_Arena(benchmark::State& state) {
         return;
     }
     state.counters["sim_s_per_wall_s"] = runs * summary.sim_seconds / wall_seconds;
+    if (processor_seconds > 0) {
+        state.counters["sim_s_per_cpu_s"] = runs * summary.sim_seconds / processor_seconds;
+    }
     state.counters["mind_share_pct"] = 100.0 * std::chrono::duration<double>(minds).count() / wall_seconds;
     state.counters["path_share_pct"] = 100.0 * std::chrono::duration<double>(paths).count() / wall_seconds;
     state.counters["destroyed"] = summary.destroyed;
