@@ -373,9 +373,9 @@ bool TShip_Weapons_Control::In_Arc(const TShip& ship, uint16_t target_id, uint16
 
 bool TShip_Weapons_Control::Can_Fire_At(const TShip& ship, const TShip_Component& component,
                                         const TInventory_Entry& entry, uint16_t target_id) const {
-    // The weapon's own state first: most entries are not weapons, or are reloading, and need no
-    // look-up of the target.
-    if (!Fires_Shots(component) || entry.reload != 0.0) {
+    // The weapon's own state first: most entries are reloading or are not weapons, and need no
+    // look-up of the target (the reload, kept in the entry, before the component, kept apart).
+    if (entry.reload != 0.0 || !Fires_Shots(component)) {
         return false;
     }
     const TShip* target = Ship_In(ship.List(), target_id);
