@@ -241,21 +241,20 @@ void TShip_Weapons_Control::Choose_Targets(TShip& ship) {
         return;
     }
     const double range = kTarget_Search_Range * ship.Services().campaign->Weapon_Scaling_Factor();
-    std::vector<uint16_t> hostile;
-    std::vector<uint16_t> others;
+    // The first few hostile ships and the first few others met (each batch drops what is beyond it).
+    TId_Batch<kTarget_Choices> hostile;
+    TId_Batch<kTarget_Choices> others;
     for (uint16_t id : list->Ships_Near(ship, range)) {
         const TShip* other = Ship_In(list, id);
         if (other == nullptr || other == &ship || other->destruction.dying || list->Is_Killed(id)) {
             continue;
         }
         if (Is_Hostile(ship, *other)) {
-            if (hostile.size() < kTarget_Choices) {
-                hostile.push_back(id);
-            }
-        } else if (others.size() < kTarget_Choices) {
-            others.push_back(id);
+            hostile.Add(id);
+        } else {
+            others.Add(id);
         }
-        if (hostile.size() >= kTarget_Choices && others.size() >= kTarget_Choices) {
+        if (hostile.Full() && others.Full()) {
             break;
         }
     }
@@ -374,8 +373,13 @@ bool TShip_Weapons_Control::In_Arc(const TShip& ship, uint16_t target_id, uint16
 
 bool TShip_Weapons_Control::Can_Fire_At(const TShip& ship, const TShip_Component& component,
                                         const TInventory_Entry& entry, uint16_t target_id) const {
+    // The weapon's own state first: most entries are reloading or are not weapons, and need no
+    // look-up of the target (the reload, kept in the entry, before the component, kept apart).
+    if (entry.reload != 0.0 || !Fires_Shots(component)) {
+        return false;
+    }
     const TShip* target = Ship_In(ship.List(), target_id);
-    if (target == nullptr || target == &ship || !Fires_Shots(component) || entry.reload != 0.0) {
+    if (target == nullptr || target == &ship) {
         return false;
     }
     if (!component.Targets(target->Get_Type()) || target->destruction.dying) {

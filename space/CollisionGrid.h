@@ -41,6 +41,25 @@ private:
 using THit_Candidates = TId_Batch<10>;  // at most 10 hit candidates per query
 using TNear_Ids = TId_Batch<100>;       // at most 100 ids from the range queries
 
+// A set of object ids (every 16-bit value), for a query that meets the same ids in many cells and
+// must judge each once. Lives on the stack of one query: 8 KB, nothing allocated.
+class TId_Set {
+public:
+    // Adds the id; false when it was already there.
+    bool Insert(uint16_t id) {
+        uint64_t& word = words_[id >> 6];
+        const uint64_t bit = uint64_t{1} << (id & 63);
+        if ((word & bit) != 0) {
+            return false;
+        }
+        word |= bit;
+        return true;
+    }
+
+private:
+    std::array<uint64_t, 65536 / 64> words_{};
+};
+
 // The uniform collision grid over a map: cells of 5 x 5 world units, each empty, holding one object
 // id, or pointing at an overflow slot of 2 to 10 ids. Allocated once per map and cleared, never
 // reallocated, when it is rebuilt. Also keeps the path search's marks for the debug display.
@@ -111,6 +130,8 @@ private:
         return static_cast<size_t>(column) * static_cast<size_t>(rows_ + 1) + static_cast<size_t>(row);
     }
     void Record(size_t index, uint16_t id);
+    // Calls visit(id) for each id a cell value stands for (none, one, or an overflow slot's).
+    template <class Visit> bool Visit_Value(uint16_t value, Visit&& visit) const;
 
     int32_t columns_ = -1;  // -1: no map
     int32_t rows_ = -1;
@@ -129,7 +150,10 @@ template <class Visit> bool TCollision_Grid::Visit_Cell(int32_t column, int32_t 
     if (!In_Grid(column, row)) {
         return true;
     }
-    const uint16_t value = cells_[Index(column, row)];
+    return Visit_Value(cells_[Index(column, row)], visit);
+}
+
+template <class Visit> bool TCollision_Grid::Visit_Value(uint16_t value, Visit&& visit) const {
     if (value == 0) {
         return true;
     }
@@ -159,9 +183,16 @@ void TCollision_Grid::Visit_Square(double x, double y, double half_side, Visit&&
     const int32_t last_column = Column_Of(x + half_side);
     const int32_t first_row = Row_Of(y - half_side);
     const int32_t last_row = Row_Of(y + half_side);
+    if (last_row < first_row) {
+        return;  // a negative half side covers nothing
+    }
+    // The bounds are clamped to the grid, and a column's rows lie side by side: each column is one
+    // run of cells, most of them empty.
+    const size_t rows = static_cast<size_t>(last_row - first_row) + 1;
     for (int32_t column = first_column; column <= last_column; ++column) {
-        for (int32_t row = first_row; row <= last_row; ++row) {
-            if (!Visit_Cell(column, row, visit)) {
+        const uint16_t* cells = &cells_[Index(column, first_row)];
+        for (size_t row = 0; row < rows; ++row) {
+            if (cells[row] != 0 && !Visit_Value(cells[row], visit)) {
                 return;
             }
         }

@@ -75,6 +75,9 @@ void TSpace_Object_List::Clear() {
     // Take the objects out first: a destructor that calls back into the list finds it already empty.
     std::vector<std::unique_ptr<TSpace_Object>> doomed;
     doomed.swap(slots_);
+    for (const auto& object : doomed) {
+        by_id_[object->id_] = nullptr;
+    }
     kill_list_.clear();
     doomed.clear();
     kill_list_.clear();  // kills made by those destructors refer to objects that are gone
@@ -101,6 +104,13 @@ TSpace_Object* TSpace_Object_List::Get_By_Slot(int32_t slot) const {
 
 void TSpace_Object_List::Note_Change_At(size_t slot) {
     lowest_changed_slot_ = std::min(lowest_changed_slot_, slot);
+}
+
+void TSpace_Object_List::Index_Object(TSpace_Object* object) {
+    if (by_id_.empty()) {
+        by_id_.resize(static_cast<size_t>(kMax_Space_Object_Id) + 1, nullptr);
+    }
+    by_id_[object->id_] = object;
 }
 
 uint16_t TSpace_Object_List::Add(std::unique_ptr<TSpace_Object> object) {
@@ -135,18 +145,9 @@ uint16_t TSpace_Object_List::Add(std::unique_ptr<TSpace_Object> object) {
     added->updated_this_pass_ = false;  // added during an update: it is updated in the same pass
     slots_.insert(slots_.begin() + static_cast<std::ptrdiff_t>(insert_at), std::move(object));
     added->Set_Id(candidate);
+    Index_Object(added);
     Note_Change_At(insert_at);
     return candidate;
-}
-
-TSpace_Object* TSpace_Object_List::Find(uint16_t id) const {
-    const size_t slot = Slot_Of(id);
-    return slot < slots_.size() ? slots_[slot].get() : nullptr;
-}
-
-TSpace_Object* TSpace_Object_List::Find_Ship(uint16_t id) const {
-    TSpace_Object* object = Find(id);
-    return object != nullptr && object->Get_Kind() == kKind_Ship ? object : nullptr;
 }
 
 TSpace_Object* TSpace_Object_List::Find_By_Name(std::string_view name) const {
@@ -199,6 +200,7 @@ std::unique_ptr<TSpace_Object> TSpace_Object_List::Detach(uint16_t id) {
     }
     std::unique_ptr<TSpace_Object> object = std::move(slots_[slot]);
     slots_.erase(slots_.begin() + static_cast<std::ptrdiff_t>(slot));
+    by_id_[id] = nullptr;
     object->list_ = nullptr;
     Note_Change_At(slot);
     return object;
@@ -237,6 +239,7 @@ void TSpace_Object_List::Purge() {
             size_t kept = 0;
             for (size_t slot = 0; slot < slots_.size(); ++slot) {
                 if (slots_[slot]->purge_mark_) {
+                    by_id_[slots_[slot]->id_] = nullptr;
                     (void)slots_[slot].release();  // owned through purge_doomed_ from here on
                 } else {
                     if (kept != slot) {
@@ -377,6 +380,7 @@ bool TSpace_Object_List::Read(TSave_Reader& reader, const std::string& map_name)
         TSpace_Object* loaded = object.get();
         loaded->list_ = this;
         slots_.push_back(std::move(object));
+        Index_Object(loaded);
         loaded->Set_Device(device_);
         loaded->Load_Visual(loaded->Get_Model_File(), loaded->Get_Texture_File(), true,
                             loaded->Get_Transparent_Texture_File());
@@ -446,8 +450,11 @@ void TSpace_Object_List::Rebuild_Grid() {
 
 TNear_Ids TSpace_Object_List::Ships_Near(const TSpace_Object& ship, double range) const {
     TNear_Ids ids;
+    // A ship covers many cells of the square: each id is judged once, at the first cell it is met
+    // in, and passed over in the others.
+    TId_Set judged;
     grid_.Visit_Square(ship.position_.x, ship.position_.y, range, [&](uint16_t id) {
-        if (id == ship.id_ || ids.Contains(id)) {
+        if (!judged.Insert(id) || id == ship.id_) {
             return true;
         }
         // Planets, asteroids, stars and mines share the grid; only ships are wanted here.

@@ -5,6 +5,7 @@
 #include "foundation/TimeRate.h"
 
 #include <bitset>
+#include <chrono>
 #include <cstddef>
 #include <memory>
 #include <string>
@@ -85,9 +86,12 @@ public:
     // taken: the object is then freed, and the caller should report the failure.
     uint16_t Add(std::unique_ptr<TSpace_Object> object);
     // The object with this id, or nullptr.
-    TSpace_Object* Find(uint16_t id) const;
+    TSpace_Object* Find(uint16_t id) const { return id < by_id_.size() ? by_id_[id] : nullptr; }
     // The object with this id if it is a ship, or nullptr (a stale id may now name another kind).
-    TSpace_Object* Find_Ship(uint16_t id) const;
+    TSpace_Object* Find_Ship(uint16_t id) const {
+        TSpace_Object* object = Find(id);
+        return object != nullptr && object->Get_Kind() == kKind_Ship ? object : nullptr;
+    }
     // The first object, in id order, whose name equals this one ignoring ASCII letter case.
     TSpace_Object* Find_By_Name(std::string_view name) const;
     // The first ship with this ship number, or nullptr.
@@ -146,9 +150,20 @@ public:
     // display.
     TMap_Point Next_Waypoint(uint16_t ship_id, uint16_t ignored_id, TMap_Point current_waypoint,
                              TMap_Point destination, TMap_Point position) {
-        return path_finder_.Next_Waypoint(grid_, ship_id, ignored_id, current_waypoint, destination,
-                                          position);
+        if (!path_timing_) {
+            return path_finder_.Next_Waypoint(grid_, ship_id, ignored_id, current_waypoint, destination,
+                                              position);
+        }
+        const auto start = std::chrono::steady_clock::now();
+        const TMap_Point waypoint =
+            path_finder_.Next_Waypoint(grid_, ship_id, ignored_id, current_waypoint, destination, position);
+        path_time_ += std::chrono::steady_clock::now() - start;
+        return waypoint;
     }
+    // Measuring: with timing on, the time spent in Next_Waypoint is added up (for benchmarks).
+    void Set_Path_Timing(bool on) { path_timing_ = on; }
+    std::chrono::nanoseconds Path_Time() const { return path_time_; }
+    void Reset_Path_Time() { path_time_ = {}; }
     // Up to 100 ships, other than this one, recorded in the cells of the square of half side range
     // around it.
     TNear_Ids Ships_Near(const TSpace_Object& ship, double range) const;
@@ -192,10 +207,15 @@ private:
     // The slot index of the id, or the slot count when it is not there.
     size_t Slot_Of(uint16_t id) const;
     void Note_Change_At(size_t slot);
+    // Enters an object that has just taken its place in the slots into the look-up by id.
+    void Index_Object(TSpace_Object* object);
     bool Fail_Read(TSave_Reader& reader, const std::string& problem);
     TSpace_Object* Random_Of_Kind(uint8_t kind) const;
 
     std::vector<std::unique_ptr<TSpace_Object>> slots_;  // ascending id order, never empty slots
+    // Every object in the slots by its id (nullptr for a free id), so Find, which every object calls
+    // many times a step, is one look-up. Sized for every id at the first object; empty before.
+    std::vector<TSpace_Object*> by_id_;
     std::vector<uint16_t> kill_list_;
     bool purging_ = false;
     uint16_t last_id_ = 0;
@@ -204,6 +224,8 @@ private:
     int32_t map_height_ = 0;
     TCollision_Grid grid_;
     TPath_Finder path_finder_;  // its buffers are reused by every Next_Waypoint
+    bool path_timing_ = false;
+    std::chrono::nanoseconds path_time_{};
 
     bool updating_ = false;
     bool clear_requested_ = false;

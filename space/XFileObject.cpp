@@ -64,8 +64,10 @@ std::string Trim_Blanks(const std::string& text) {
     return text.substr(first, last - first + 1);
 }
 
-void Walk_Frames(const TWDX_Frame& frame, const TMatrix& accumulated,
-                 const std::function<bool(const TWDX_Frame&, const TMatrix&)>& visit, bool& stop) {
+// A template rather than a std::function: the sphere test walks a model for every ship near another
+// each step, and its visitor holds more than a std::function keeps without allocating.
+template <class Visit>
+void Walk_Frames(const TWDX_Frame& frame, const TMatrix& accumulated, const Visit& visit, bool& stop) {
     if (stop) {
         return;
     }
@@ -80,6 +82,69 @@ void Walk_Frames(const TWDX_Frame& frame, const TMatrix& accumulated,
         }
     }
 }
+
+// The most a matrix's turn and scale can stretch a distance: the root of the sum of the squares of
+// its upper 3 x 3 part, which is never less than the largest stretch.
+double Largest_Stretch(const TMatrix& m) {
+    double sum = 0;
+    for (int row = 0; row < 3; ++row) {
+        for (int column = 0; column < 3; ++column) {
+            sum += static_cast<double>(m(row, column)) * m(row, column);
+        }
+    }
+    return std::sqrt(sum);
+}
+
+// A point in world space placed by m, in double: the sum Transform_Point works out before rounding.
+struct TDouble_Point {
+    double x, y, z;
+};
+TDouble_Point Place(const TMatrix& m, double x, double y, double z) {
+    return {x * m.m[0] + y * m.m[4] + z * m.m[8] + m.m[12], x * m.m[1] + y * m.m[5] + z * m.m[9] + m.m[13],
+            x * m.m[2] + y * m.m[6] + z * m.m[10] + m.m[14]};
+}
+
+// The sphere test's quick looks at one mesh placed by m. The exact test rounds each vertex to floats
+// and measures in floats; the quick looks measure in double and allow a margin far above that
+// rounding, so they only pass over what the exact test would miss too. A NaN anywhere passes nothing
+// over.
+class TMesh_Reach {
+public:
+    TMesh_Reach(const TWDX_Mesh_Geometry& geometry, const TMatrix& m, double stretch, const TVector& point,
+                double reach)
+        : m_(m), point_(point) {
+        // Every vertex lies within the bounding sphere placed by m, its radius stretched at most by
+        // the matrix's largest stretch.
+        const TWDX_Mesh_Geometry::TBounding_Sphere& sphere = geometry.Bounding_Sphere();
+        const TDouble_Point c = Place(m, sphere.x, sphere.y, sphere.z);
+        const double radius = stretch * sphere.radius;
+        const double margin =
+            1e-4 + 1e-5 * (std::fabs(c.x) + std::fabs(c.y) + std::fabs(c.z) + std::fabs(point.x) +
+                           std::fabs(point.y) + std::fabs(point.z) + radius + std::fabs(reach));
+        const double limit = reach + margin;
+        limit_squared_ = limit * limit;
+        out_of_reach_ = Distance_Squared(c) > (limit + radius) * (limit + radius);
+    }
+    // True when no vertex of the mesh can be within reach.
+    bool Out_Of_Reach() const { return out_of_reach_; }
+    // True when this vertex cannot be within reach.
+    bool Beyond(const TWDX_Mesh_Vertex& v) const {
+        return Distance_Squared(Place(m_, v.x, v.y, v.z)) > limit_squared_;
+    }
+
+private:
+    double Distance_Squared(const TDouble_Point& p) const {
+        const double dx = p.x - point_.x;
+        const double dy = p.y - point_.y;
+        const double dz = p.z - point_.z;
+        return dx * dx + dy * dy + dz * dz;
+    }
+
+    const TMatrix& m_;
+    TVector point_;
+    double limit_squared_ = 0;
+    bool out_of_reach_ = false;
+};
 
 template <typename Frame, typename Visit> void For_Each_Material(Frame& frame, const Visit& visit) {
     for (auto& mesh : frame.meshes) {
@@ -115,6 +180,14 @@ int32_t Find_Name(const std::vector<std::string>& names, const std::string& name
 }
 
 }  // namespace
+
+template <class Visit> void TXFile_Object::Walk_From(const TMatrix& root_matrix, const Visit& visit) const {
+    if (!model_) {
+        return;
+    }
+    bool stop = false;
+    Walk_Frames(model_->Root(), root_matrix, visit, stop);
+}
 
 void Set_Default_Model_State(TWDirectX& device) {
     device.Set_Render_State(TRender_State::Lighting, 1);
@@ -196,15 +269,6 @@ void TXFile_Object::Load_Visual(const std::string& model_file, const std::string
         return true;
     });
     Set_Radius(model_->Radius());
-}
-
-void TXFile_Object::Walk_From(const TMatrix& root_matrix,
-                              const std::function<bool(const TWDX_Frame&, const TMatrix&)>& visit) const {
-    if (!model_) {
-        return;
-    }
-    bool stop = false;
-    Walk_Frames(model_->Root(), root_matrix, visit, stop);
 }
 
 // --- The world matrix and drawing -----------------------------------------------------------------
@@ -310,11 +374,19 @@ bool TXFile_Object::Hit_By_Sphere(const TVector& centre, double a, double b, TVe
     const double reach = a + b;
     bool hit = false;
     Walk_From(world_, [&](const TWDX_Frame& frame, const TMatrix& m) {
+        const double stretch = Largest_Stretch(m);
         for (const TWDX_Mesh& mesh : frame.meshes) {
             if (!mesh.geometry) {
                 continue;
             }
+            const TMesh_Reach near(*mesh.geometry, m, stretch, centre, reach);
+            if (near.Out_Of_Reach()) {
+                continue;
+            }
             for (const TWDX_Mesh_Vertex& v : mesh.geometry->vertices) {
+                if (near.Beyond(v)) {
+                    continue;
+                }
                 const TVector p = Transform_Point(m, TVector{v.x, v.y, v.z});
                 if (Point_Distance(p, centre) <= reach) {
                     hit_point = p;

@@ -139,8 +139,8 @@ public:
 private:
     // Visits every frame with its accumulated matrix, the root's being root_matrix, until visit
     // returns false.
-    void Walk_From(const TMatrix& root_matrix,
-                   const std::function<bool(const TWDX_Frame&, const TMatrix&)>& visit) const;
+    // visit(frame, matrix) -> bool; used only by this class's own operations.
+    template <class Visit> void Walk_From(const TMatrix& root_matrix, const Visit& visit) const;
 
     std::string model_file_;
     std::string override_texture_;

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 
 bool TWDX_Mesh_Geometry::Valid() const {
     if (validity_ >= 0) {
@@ -26,6 +27,41 @@ bool TWDX_Mesh_Geometry::Valid() const {
     };
     validity_ = check() ? 1 : 0;
     return validity_ == 1;
+}
+
+const TWDX_Mesh_Geometry::TBounding_Sphere& TWDX_Mesh_Geometry::Bounding_Sphere() const {
+    if (sphere_) {
+        return *sphere_;
+    }
+    TBounding_Sphere sphere;
+    if (!vertices.empty()) {
+        double low[3] = {vertices[0].x, vertices[0].y, vertices[0].z};
+        double high[3] = {low[0], low[1], low[2]};
+        bool finite = true;
+        for (const TWDX_Mesh_Vertex& v : vertices) {
+            const double p[3] = {v.x, v.y, v.z};
+            for (int axis = 0; axis < 3; ++axis) {
+                finite = finite && std::isfinite(p[axis]);
+                low[axis] = std::min(low[axis], p[axis]);
+                high[axis] = std::max(high[axis], p[axis]);
+            }
+        }
+        if (!finite) {
+            sphere.radius = std::numeric_limits<double>::infinity();
+        } else {
+            sphere.x = (low[0] + high[0]) / 2;
+            sphere.y = (low[1] + high[1]) / 2;
+            sphere.z = (low[2] + high[2]) / 2;
+            for (const TWDX_Mesh_Vertex& v : vertices) {
+                const double dx = v.x - sphere.x;
+                const double dy = v.y - sphere.y;
+                const double dz = v.z - sphere.z;
+                sphere.radius = std::max(sphere.radius, std::sqrt(dx * dx + dy * dy + dz * dz));
+            }
+        }
+    }
+    sphere_ = sphere;
+    return *sphere_;
 }
 
 TWDirect3DxFile::TWDirect3DxFile() = default;

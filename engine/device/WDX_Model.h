@@ -3,6 +3,7 @@
 
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -35,8 +36,18 @@ struct TWDX_Mesh_Geometry {
     // once; the geometry is not changed after it is shared).
     bool Valid() const;
 
+    // A sphere holding every vertex: the centre of their bounding box and the largest distance of a
+    // vertex from it (all 0 without vertices; an infinite radius when a vertex is not finite). Lets
+    // a test rule the whole mesh out at once. Worked out once.
+    struct TBounding_Sphere {
+        double x = 0, y = 0, z = 0;
+        double radius = 0;
+    };
+    const TBounding_Sphere& Bounding_Sphere() const;
+
 private:
     mutable int8_t validity_ = -1;
+    mutable std::optional<TBounding_Sphere> sphere_;
 };
 
 // A material as lighting sees it. Colours are 0xAARRGGBB; the diffuse alpha is the face's alpha.

@@ -203,7 +203,13 @@ TEST(ObjectListPurge, KillGeneratedAndClearFreeTheirObjects) {
     EXPECT_EQ(freed.ids, (std::vector<uint16_t>{2, 4}));
     EXPECT_EQ(Slot_Ids(list), (std::vector<uint16_t>{1, 3}));
     list.Kill(1);
+    static_cast<TTest_Object*>(list.Find(3))->on_destroy = [&](TTest_Object& o) {
+        freed.ids.push_back(o.Get_Id());
+        EXPECT_EQ(list.Find(1), nullptr) << "a destructor run by Clear finds no object";
+        EXPECT_EQ(list.Find(3), nullptr);
+    };
     list.Clear();
+    EXPECT_EQ(list.Find(1), nullptr);
     EXPECT_EQ(list.Count(), 0);
     EXPECT_TRUE(list.Kill_List().empty());
     EXPECT_EQ(freed.ids.size(), 4u);

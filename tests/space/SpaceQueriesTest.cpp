@@ -160,6 +160,23 @@ TEST(RangeQueries, ShipsNearKeepsOnlyOtherShipsInTheSquareOfCells) {
     EXPECT_EQ(Ids_Of(list.Ships_Near(*asker, 15)), (std::vector<uint16_t>{near_ship->Get_Id()}));
 }
 
+TEST(RangeQueries, ShipsNearListsShipsInTheOrderTheirFirstCellsAreMet) {
+    // The square around (50, 50) with half side 30 covers columns 4 ... 16 and rows 4 ... 16, read
+    // column by column, each column from its lowest row. A ship of radius 1 at (x, y) covers columns
+    // trunc((x - 1) / 5) - 1 ... trunc((x + 1) / 5) + 1, and rows likewise.
+    TSpace_Object_List list;
+    ASSERT_TRUE(list.Setup_Map(100, 100));
+    TTest_Object* asker = Add_Object(list, kKind_Ship, 50, 50, 1);
+    TTest_Object* east = Add_Object(list, kKind_Ship, 70, 30, 1);       // first met at column 12
+    TTest_Object* west_high = Add_Object(list, kKind_Ship, 30, 70, 1);  // column 4, row 12
+    TTest_Object* west_low = Add_Object(list, kKind_Ship, 30, 40, 1);   // column 4, row 6
+    Add_Object(list, kKind_Planet, 30, 25, 1);                          // column 4, row 3 ... 6
+    list.Rebuild_Grid();
+    EXPECT_EQ(Ids_Of(list.Ships_Near(*asker, 30)),
+              (std::vector<uint16_t>{west_low->Get_Id(), west_high->Get_Id(), east->Get_Id()}));
+    EXPECT_TRUE(list.Ships_Near(*asker, -5).empty()) << "a negative range covers no cell";
+}
+
 TEST(RangeQueries, ResultsStopAt100And10Ids) {
     TSpace_Object_List list;
     ASSERT_TRUE(list.Setup_Map(1000, 1000));

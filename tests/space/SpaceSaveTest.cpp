@@ -124,7 +124,9 @@ TEST(SpaceSave, AListReadsBackAsItWasWritten) {
         EXPECT_EQ(b->cargo, a->cargo);
         EXPECT_EQ(b->loaded_model, "xfiles\\" + a->cargo) << "loading loads the object's visual";
         EXPECT_EQ(b->List(), &loaded);
+        EXPECT_EQ(loaded.Find(b->Get_Id()), b) << "a loaded object is found by its id";
     }
+    EXPECT_EQ(loaded.Find(2), nullptr);
     // New ids continue after the loaded last id.
     EXPECT_EQ(loaded.Add(std::make_unique<TSaved_Object>(kKind_Cargo)), 6);
     // The loaded list writes the same record again.
@@ -292,6 +294,7 @@ TEST_P(BadRecord, FailsTheLoadCleanlyAndLeavesAnEmptyList) {
     EXPECT_FALSE(list.Grid().Is_Set_Up()) << c.name;
     EXPECT_EQ(list.Map_Width(), 0) << c.name;
     EXPECT_EQ(list.Last_Id(), 0) << c.name;
+    EXPECT_EQ(list.Find(1), nullptr) << c.name << ": neither the old objects nor the read ones are found";
     list.Rebuild_Grid();
     list.Update_All(20);
     EXPECT_EQ(list.Add(std::make_unique<TSaved_Object>(kKind_Ship)), 1)

@@ -235,6 +235,70 @@ TEST(XFileObject, SphereHitsFindVerticesOfEveryFrameInWorldSpace) {
     EXPECT_FALSE(object->Hit_By_Sphere(TVector{102, 0.3f, 0}, 0.1, 0.1, hit));
 }
 
+// Every mesh vertex of the object in world space, frame by frame as the sphere test walks them.
+void World_Vertices(const TWDX_Frame& frame, const TMatrix& accumulated, std::vector<TVector>& out) {
+    for (const TWDX_Mesh& mesh : frame.meshes) {
+        for (const TWDX_Mesh_Vertex& v : mesh.geometry->vertices) {
+            out.push_back(Transform_Point(accumulated, TVector{v.x, v.y, v.z}));
+        }
+    }
+    for (const auto& child : frame.children) {
+        TMatrix local;
+        std::copy(std::begin(child->matrix.m), std::end(child->matrix.m), local.m.begin());
+        World_Vertices(*child, Matrix_Multiply(local, accumulated), out);
+    }
+}
+
+TEST(XFileObject, SphereHitsAreTheFirstVertexWithinReachEvenAtTheEdge) {
+    // The sphere test may rule meshes and vertices out early; its answer must stay that of trying
+    // every vertex in turn, also where a vertex lies exactly at the reach, far from the origin, on a
+    // turned and scaled model.
+    TModel_Folder folder("xfile_hit_edges");
+    auto object = folder.Load("Marker.x", Class_With_Scale(1.5, 1.5, 1.5));
+    ASSERT_TRUE(object->Has_Model());
+    object->Set_Position(1234.5f, 987.25f, 3);
+    object->heading = 0.7f;
+    object->roll = 0.2f;
+    object->Prepare_Frame();
+    std::vector<TVector> vertices;
+    World_Vertices(object->Model()->Root(), object->World_Matrix(), vertices);
+    ASSERT_GE(vertices.size(), 7u);  // a vertex may be repeated for each face's normal
+
+    TRandom_Generator random(11);
+    int32_t hits = 0;
+    for (int i = 0; i < 3000; ++i) {
+        const TVector centre{1234.5f + static_cast<float>(random.Next_Unit() * 24 - 12),
+                             987.25f + static_cast<float>(random.Next_Unit() * 24 - 12),
+                             3 + static_cast<float>(random.Next_Unit() * 24 - 12)};
+        double reach = random.Next_Unit() * 12;
+        if (i % 3 != 0) {
+            // Exactly at a vertex's distance, or the nearest value below it.
+            reach =
+                Point_Distance(vertices[random.Next_Below(static_cast<uint32_t>(vertices.size()))], centre);
+            if (i % 3 == 2) {
+                reach = std::nextafter(reach, 0.0);
+            }
+        }
+        TVector want_point{};
+        bool want = false;
+        for (const TVector& v : vertices) {
+            if (Point_Distance(v, centre) <= reach) {
+                want = true;
+                want_point = v;
+                break;
+            }
+        }
+        TVector hit{};
+        ASSERT_EQ(object->Hit_By_Sphere(centre, reach, 0, hit), want) << "try " << i;
+        if (want) {
+            EXPECT_EQ(hit, want_point) << "try " << i;
+            ++hits;
+        }
+    }
+    EXPECT_GT(hits, 500);
+    EXPECT_LT(hits, 2500);
+}
+
 TEST(XFileObject, RandomSurfacePointsAreWorldSpaceVertices) {
     TModel_Folder folder("xfile_surface");
     auto object = folder.Load("Marker.x");
