@@ -70,7 +70,7 @@ constexpr ptrdiff_t TPath_Finder::Window_Offset(int32_t k) {
 
 TPath_Finder::TPath_Finder()
     : blocks_(kMax_Blocks), order_block_(kMax_Blocks), order_max_(kMax_Blocks), node_block_(kMax_Nodes, -1),
-      nodes_(kNode_Capacity), window_(static_cast<size_t>(kWindow_Side) * kWindow_Side, 0) {
+      nodes_(kMax_Nodes), window_(static_cast<size_t>(kWindow_Side) * kWindow_Side, 0) {
     path_.reserve(kMax_Path_Cells);
 }
 
@@ -328,7 +328,7 @@ bool TPath_Finder::Find_Path(TCollision_Grid& grid, TGrid_Cell start, TGrid_Cell
     }
     window_column_ = start.column - kReach;
     window_row_ = start.row - kReach;
-    const uint32_t stamp = stamp_ << kStamp_Shift;
+    const TWindow_Entry stamp = TWindow_Entry{stamp_} << kStamp_Shift;
 
     TSearch_Node first;
     first.column = start.column;
@@ -339,7 +339,8 @@ bool TPath_Finder::Find_Path(TCollision_Grid& grid, TGrid_Cell start, TGrid_Cell
     nodes_[0] = first;
     node_count_ = 1;
     window_[Window_Place(start.column, start.row)] =
-        stamp | (Blocked(grid, start.column, start.row, ship_id, ignored_id) ? kBlocked_Flag : 0);
+        stamp | (Blocked(grid, start.column, start.row, ship_id, ignored_id) ? kBlocked_Flag : 0) |
+        (TWindow_Entry{1} << kG_Shift);
     Open_Insert(0, first.f);
 
     const int32_t last_column = grid.Columns();
@@ -374,28 +375,25 @@ bool TPath_Finder::Find_Path(TCollision_Grid& grid, TGrid_Cell start, TGrid_Cell
         }
 
         // First every neighbour is looked at without branching on what it finds: one that lies in
-        // the grid and has no node yet gets one, and an open one that this node reaches more cheaply
-        // is updated. A cell with no node in this search may hold a stale index, whose node is read
-        // all the same (the nodes are allocated to the largest index) and ignored. Then the chosen
-        // neighbours are dealt with in their order; neither kind of work changes what was found for
-        // another neighbour.
-        // Only the start can lie outside the grid (when a caller asks so), so the neighbours inside
-        // it are found per side rather than per cell.
+        // the grid and has no node yet gets one, and an open one that this node may reach more
+        // cheaply is looked at again. Then the chosen neighbours are dealt with in their order;
+        // neither kind of work changes what was found for another neighbour. Only the start can lie
+        // outside the grid (when a caller asks so), so the neighbours inside it are found per side
+        // rather than per cell.
         const uint32_t inside =
             Inside_Columns(current.column, last_column) & Inside_Rows(current.row, last_row);
-        const uint32_t* around = &window_[place];
+        const TWindow_Entry* around = &window_[place];
         const int32_t g_straight = current.g + 1;
         uint32_t known = 0;    // neighbours with a node
-        uint32_t cheaper = 0;  // open neighbours this node reaches more cheaply
+        uint32_t cheaper = 0;  // open neighbours this node may reach more cheaply
 #pragma GCC unroll 8
         for (int32_t k = 0; k < kNeighbours; ++k) {
-            const uint32_t entry = around[Window_Offset(k)];
-            const TSearch_Node& node = nodes_[entry & kNode_Mask];
+            const TWindow_Entry entry = around[Window_Offset(k)];
             const int32_t g = g_straight + (k != straight ? kTurn_Cost : 0) +
                               ((entry & kBlocked_Flag) != 0 ? kBlocked_Step_Cost : 0);
             const bool open = (entry & (kStamp_Bits | kClosed_Flag)) == stamp;
             known |= static_cast<uint32_t>((entry & kStamp_Bits) == stamp) << k;
-            cheaper |= static_cast<uint32_t>(open & (g + node.h < node.f)) << k;
+            cheaper |= static_cast<uint32_t>(open & (g < static_cast<int32_t>(entry >> kG_Shift))) << k;
         }
         const uint32_t made = inside & ~known;  // neighbours that get a new node
         // The new nodes are made first, in their order, so their distances to the goal are worked
@@ -421,8 +419,8 @@ bool TPath_Finder::Find_Path(TCollision_Grid& grid, TGrid_Cell start, TGrid_Cell
             node.g = current.g + 1 + (blocked ? kBlocked_Step_Cost : 0) + (k != straight ? kTurn_Cost : 0);
             node.h = Euclidean(column, row, goal.column, goal.row);
             node.f = node.g + node.h;
-            window_[place + Window_Offset(k)] =
-                stamp | (blocked ? kBlocked_Flag : 0) | static_cast<uint32_t>(node_count_);
+            window_[place + Window_Offset(k)] = stamp | (blocked ? kBlocked_Flag : 0) | node_count_ |
+                                                (static_cast<TWindow_Entry>(node.g) << kG_Shift);
             ++node_count_;
         }
         // The open list work, in the neighbours' order: an insert's place can depend on an update
@@ -435,17 +433,24 @@ bool TPath_Finder::Find_Path(TCollision_Grid& grid, TGrid_Cell start, TGrid_Cell
                 ++next_made;
                 continue;
             }
-            // A cheaper way to an open node: it is updated where it stands in the open list, which
-            // decides the order among nodes of equal cost the same way every time. The cell's
-            // distance to the goal is the one its node already has.
-            const uint32_t entry = window_[place + Window_Offset(k)];
+            // A cheaper way to an open node (when its f, to the last bit, is smaller too): it is
+            // updated where it stands in the open list, which decides the order among nodes of equal
+            // cost the same way every time. The cell's distance to the goal is the one its node
+            // already has.
+            TWindow_Entry& entry = window_[place + Window_Offset(k)];
             const auto index = static_cast<int32_t>(entry & kNode_Mask);
             TSearch_Node& node = nodes_[static_cast<size_t>(index)];
+            const int32_t g = g_straight + (k != straight ? kTurn_Cost : 0) +
+                              ((entry & kBlocked_Flag) != 0 ? kBlocked_Step_Cost : 0);
+            if (!(g + node.h < node.f)) {
+                continue;
+            }
             const double old_f = node.f;
             node.parent = n;
-            node.g = current.g + 1 + ((entry & kBlocked_Flag) != 0 ? kBlocked_Step_Cost : 0) +
-                     (k != straight ? kTurn_Cost : 0);
-            node.f = node.g + node.h;
+            node.g = g;
+            node.f = g + node.h;
+            entry =
+                (entry & ((TWindow_Entry{1} << kG_Shift) - 1)) | (static_cast<TWindow_Entry>(g) << kG_Shift);
             Open_Update(index, old_f, node.f);
         }
     }

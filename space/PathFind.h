@@ -100,19 +100,20 @@ private:
     // node are always inside the window.
     static constexpr int32_t kReach = kMax_Expansions + 1;
     static constexpr int32_t kWindow_Side = 2 * kReach + 1;
-    // A window cell holds the search's stamp above two flags and the node index, so a new search
-    // needs no clearing, and one load tells whether a cell has a node, whether it is closed and
-    // whether it is blocked.
+    // A window cell holds, from its lowest bit: its node's index, whether the cell is blocked,
+    // whether the node is closed, the search's stamp (so a new search needs no clearing), and the
+    // node's g. So one load tells whether a cell has a node, whether that is open, and whether a new
+    // way to it can be cheaper: a smaller g is needed for a smaller f, since both add the same h.
+    using TWindow_Entry = uint64_t;
     static constexpr uint32_t kNode_Bits = 10;
     static_assert(kMax_Nodes <= (1u << kNode_Bits));
-    static constexpr uint32_t kNode_Mask = (1u << kNode_Bits) - 1;
-    static constexpr uint32_t kBlocked_Flag = 1u << kNode_Bits;
-    static constexpr uint32_t kClosed_Flag = 2u << kNode_Bits;
+    static constexpr TWindow_Entry kNode_Mask = (1u << kNode_Bits) - 1;
+    static constexpr TWindow_Entry kBlocked_Flag = 1u << kNode_Bits;
+    static constexpr TWindow_Entry kClosed_Flag = 2u << kNode_Bits;
     static constexpr uint32_t kStamp_Shift = kNode_Bits + 2;
-    static constexpr uint32_t kStamp_Bits = ~((1u << kStamp_Shift) - 1);
     static constexpr uint32_t kMax_Stamp = (1u << (32 - kStamp_Shift)) - 1;
-    // Nodes are allocated for every index a window cell can hold, so a stale index still reads a node.
-    static constexpr size_t kNode_Capacity = size_t{1} << kNode_Bits;
+    static constexpr TWindow_Entry kStamp_Bits = TWindow_Entry{kMax_Stamp} << kStamp_Shift;
+    static constexpr uint32_t kG_Shift = 32;
     static constexpr int32_t kNeighbours = 8;
 
     bool Blocked(const TCollision_Grid& grid, int32_t column, int32_t row, uint16_t ship_id,
@@ -148,7 +149,7 @@ private:
     size_t node_count_ = 0;
     std::vector<TGrid_Cell> path_;
     // The cells around the start, column by column, each with its node in the current search.
-    std::vector<uint32_t> window_;
+    std::vector<TWindow_Entry> window_;
     int32_t window_column_ = 0;  // the cell at the window's first place
     int32_t window_row_ = 0;
     uint32_t stamp_ = 0;  // the current search's mark in window_
