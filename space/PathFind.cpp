@@ -69,8 +69,9 @@ constexpr ptrdiff_t TPath_Finder::Window_Offset(int32_t k) {
 }
 
 TPath_Finder::TPath_Finder()
-    : blocks_(kMax_Blocks), order_block_(kMax_Blocks), order_max_(kMax_Blocks), node_block_(kMax_Nodes, -1),
-      nodes_(kMax_Nodes), window_(static_cast<size_t>(kWindow_Side) * kWindow_Side, 0) {
+    : blocks_(kMax_Blocks), order_block_(kMax_Blocks), order_max_(kMax_Blocks + 1),
+      node_block_(kMax_Nodes, -1), nodes_(kMax_Nodes),
+      window_(static_cast<size_t>(kWindow_Side) * kWindow_Side, 0) {
     path_.reserve(kMax_Path_Cells);
 }
 
@@ -187,6 +188,8 @@ int32_t TPath_Finder::Open_New_Block(int32_t order) {
         order_block_.push_back(0);  // not reached either
         order_max_.push_back(0);
     }
+    // The place after the last block holds a greatest f above any, which ends the search for a place.
+    order_max_[static_cast<size_t>(order_end_) + 1] = std::numeric_limits<double>::infinity();
     const auto index = static_cast<int32_t>(blocks_used_++);
     for (int32_t later = order_end_; later > order; --later) {
         const int32_t moved = order_block_[static_cast<size_t>(later - 1)];
@@ -216,7 +219,7 @@ void TPath_Finder::Open_Insert(int32_t node, double f) {
     // node stays ahead. Every entry of the blocks before the first block with a greater maximum is no
     // greater, so the place is in that block; without one, the node goes last.
     int32_t order = first_order_;
-    while (order < order_end_ && !(order_max_[static_cast<size_t>(order)] > f)) {
+    while (!(order_max_[static_cast<size_t>(order)] > f)) {
         ++order;
     }
     int32_t position = 0;
