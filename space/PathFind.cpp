@@ -359,6 +359,9 @@ bool TPath_Finder::Find_Path(TCollision_Grid& grid, TGrid_Cell start, TGrid_Cell
         const int32_t n = Open_Take_First();
         ++expansions_;
         const TSearch_Node current = nodes_[static_cast<size_t>(n)];
+        // Its neighbours lie inside the window (see kReach).
+        assert(std::abs(current.column - start.column) < kReach &&
+               std::abs(current.row - start.row) < kReach);
         // Closed before its neighbours are looked at; its own cell is not among them anyway.
         const size_t place = Window_Place(current.column, current.row);
         window_[place] |= kClosed_Flag;
