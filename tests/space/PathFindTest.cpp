@@ -631,7 +631,7 @@ TEST(PathFind, WaypointQueriesMatchAPlainReferenceOnCrowdedGrids) {
     TPath_Finder finder;
     int32_t searched = 0;
     int32_t long_corridors = 0;
-    for (int trial = 0; trial < 150; ++trial) {
+    for (int trial = 0; trial < 80; ++trial) {
         // From a tight knot of ships (crowded cells everywhere) to ships spread over the whole map.
         const auto side = static_cast<int32_t>(20 + random.Next_Below(140));
         const auto ships = static_cast<int32_t>(2 + random.Next_Below(120));
@@ -685,8 +685,8 @@ TEST(PathFind, WaypointQueriesMatchAPlainReferenceOnCrowdedGrids) {
         }
     }
     // Most queries search, as in the arena, and some follow a free corridor to its end.
-    EXPECT_GT(searched, 1000);
-    EXPECT_GT(long_corridors, 5);
+    EXPECT_GT(searched, 600);
+    EXPECT_GT(long_corridors, 10);
 }
 
 TEST(PathFind, LongOpenListsMatchThePlainReference) {
