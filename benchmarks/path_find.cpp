@@ -2,14 +2,26 @@
 // free), scattered planets and asteroids (the corridor is often blocked and the search runs), and a
 // maze (the search always runs its full 99 expansions). Also counts heap allocations per query, which
 // should be none once the path finder's buffers exist.
+//
+// And the queries the arena's 200 ships really ask: the arena is run for a while, then at a few
+// moments the grid is copied and every ship that flies by waypoints has its question noted (its id,
+// the carrier it may pass through, its waypoint, destination and position), as it would ask it in
+// the next step. The time per query over that set is what the game pays. A hash of every answer
+// (waypoints, paths, expansions, corridor steps and the search marks left in the grids) shows that a
+// faster search still gives the same answers.
+#include "engine/Arena.h"
 #include "platform/Random.h"
+#include "ships/SpaceObject_Ship.h"
 #include "space/PathFind.h"
+#include "space/SpaceObjectList.h"
 
 #include <benchmark/benchmark.h>
 
 #include <atomic>
+#include <cstdio>
 #include <cstdlib>
 #include <new>
+#include <string>
 #include <utility>
 #include <vector>
 
@@ -153,5 +165,161 @@ BENCHMARK(BM_Next_Waypoint)
     ->Arg(static_cast<int>(TField::Scattered))
     ->Arg(static_cast<int>(TField::Maze))
     ->Unit(benchmark::kMicrosecond);
+
+// --- The arena's own queries ---
+
+constexpr int32_t kArena_Ships = 200;
+constexpr int32_t kArena_Step_Ms = 20;
+// The fight is well under way by then: the sides have met and ships chase their targets.
+constexpr int32_t kWarm_Up_Steps = 5 * 1000 / kArena_Step_Ms;
+// The moments the questions are noted, one simulated second apart.
+constexpr int32_t kMoments = 5;
+constexpr int32_t kSteps_Between_Moments = 1000 / kArena_Step_Ms;
+
+struct TArena_Query {
+    size_t grid = 0;  // the grid of its moment
+    uint16_t ship_id = 0;
+    uint16_t ignored_id = 0;
+    TMap_Point waypoint;
+    TMap_Point destination;
+    TMap_Point position;
+};
+
+struct TArena_Recording {
+    std::vector<TCollision_Grid> grids;
+    std::vector<TArena_Query> queries;
+    std::string error;
+};
+
+// The question a ship would ask if its path timer ran out now, as its flight asks it; false for a
+// ship that does not fly by waypoints.
+bool Ship_Query(const TSpace_Object& object, size_t grid, TArena_Query& query) {
+    if (object.Get_Kind() != kKind_Ship) {
+        return false;
+    }
+    const auto* ship = dynamic_cast<const TShip*>(&object);
+    if (ship == nullptr || !ship->identity.computer_controlled ||
+        ship->identity.platform_type != TPlatform_Type::None) {
+        return false;
+    }
+    const TShip_Flight& f = ship->flight;
+    if (f.destination_x == kNo_Destination && f.destination_y == kNo_Destination) {
+        return false;
+    }
+    const bool returning =
+        ship->craft.is_launched_fighter && ship->craft.fighter_order == kFighter_Order_Return;
+    query.grid = grid;
+    query.ship_id = ship->Get_Id();
+    query.ignored_id = returning ? ship->craft.carrier_id : 0;
+    query.waypoint = {f.waypoint_x, f.waypoint_y};
+    query.destination = {f.destination_x, f.destination_y};
+    query.position = {ship->Position().x, ship->Position().y};
+    return true;
+}
+
+TArena_Recording Record_Arena() {
+    TArena_Recording recording;
+    Global_Random().Seed(1);
+    TArena arena;
+    TSpace_Object_List list;
+    if (!arena.Load_Content(ORVANE_SOURCE_DATA_DIR, recording.error) ||
+        !arena.Populate(list, kArena_Ships, nullptr, nullptr, recording.error)) {
+        return recording;
+    }
+    for (int32_t step = 0; step < kWarm_Up_Steps; ++step) {
+        arena.Step(list, kArena_Step_Ms);
+    }
+    for (int32_t moment = 0; moment < kMoments; ++moment) {
+        for (int32_t step = 0; step < kSteps_Between_Moments; ++step) {
+            arena.Step(list, kArena_Step_Ms);
+        }
+        // The grid the next step starts with, over the ships where they are now.
+        list.Rebuild_Grid();
+        recording.grids.push_back(list.Grid());
+        for (int32_t slot = 1; slot <= list.Count(); ++slot) {
+            TArena_Query query;
+            if (Ship_Query(*list.Get_By_Slot(slot), recording.grids.size() - 1, query)) {
+                recording.queries.push_back(query);
+            }
+        }
+    }
+    list.Clear();
+    return recording;
+}
+
+const TArena_Recording& Arena_Recording() {
+    static const TArena_Recording recording = Record_Arena();
+    return recording;
+}
+
+// FNV-1a over raw bytes.
+void Hash_Bytes(uint32_t& hash, const void* data, size_t size) {
+    const auto* bytes = static_cast<const unsigned char*>(data);
+    for (size_t i = 0; i < size; ++i) {
+        hash = (hash ^ bytes[i]) * 16777619u;
+    }
+}
+
+// Every answer to the recorded questions, asked once on fresh copies of the grids, and the search
+// marks they leave behind.
+uint32_t Answers_Hash(const TArena_Recording& recording) {
+    std::vector<TCollision_Grid> grids = recording.grids;
+    TPath_Finder finder;
+    uint32_t hash = 2166136261u;
+    for (const TArena_Query& q : recording.queries) {
+        const TMap_Point got = finder.Next_Waypoint(grids[q.grid], q.ship_id, q.ignored_id, q.waypoint,
+                                                    q.destination, q.position);
+        Hash_Bytes(hash, &got.x, sizeof got.x);
+        Hash_Bytes(hash, &got.y, sizeof got.y);
+        const int32_t counts[2] = {finder.Expansions(), finder.Corridor_Steps()};
+        Hash_Bytes(hash, counts, sizeof counts);
+        for (const TGrid_Cell& cell : finder.Path()) {
+            Hash_Bytes(hash, &cell, sizeof cell);
+        }
+    }
+    for (const TCollision_Grid& grid : grids) {
+        for (int32_t column = 0; column <= grid.Columns(); ++column) {
+            for (int32_t row = 0; row <= grid.Rows(); ++row) {
+                const uint16_t mark = grid.Search_Mark(column, row);
+                Hash_Bytes(hash, &mark, sizeof mark);
+            }
+        }
+    }
+    return hash;
+}
+
+void BM_Arena_Queries(benchmark::State& state) {
+    const TArena_Recording& recording = Arena_Recording();
+    if (recording.queries.empty()) {
+        state.SkipWithError(recording.error.empty() ? "no ship asked" : recording.error.c_str());
+        return;
+    }
+    const uint32_t answers = Answers_Hash(recording);
+    std::vector<TCollision_Grid> grids = recording.grids;
+    TPath_Finder finder;
+    size_t next = 0;
+    int64_t expansions = 0;
+    int64_t searches = 0;
+    const int64_t allocations_before = g_allocations.load();
+    for (auto _ : state) {
+        const TArena_Query& q = recording.queries[next];
+        next = next + 1 == recording.queries.size() ? 0 : next + 1;
+        const TMap_Point waypoint = finder.Next_Waypoint(grids[q.grid], q.ship_id, q.ignored_id, q.waypoint,
+                                                         q.destination, q.position);
+        benchmark::DoNotOptimize(waypoint);
+        expansions += finder.Expansions();
+        searches += finder.Expansions() > 0 ? 1 : 0;
+    }
+    const double queries_run = static_cast<double>(state.iterations());
+    state.counters["queries_recorded"] = static_cast<double>(recording.queries.size());
+    state.counters["allocs_per_query"] =
+        static_cast<double>(g_allocations.load() - allocations_before) / queries_run;
+    state.counters["searched"] = static_cast<double>(searches) / queries_run;
+    state.counters["expansions"] = static_cast<double>(expansions) / queries_run;
+    char label[32];
+    std::snprintf(label, sizeof label, "answers %08x", static_cast<unsigned>(answers));
+    state.SetLabel(label);
+}
+BENCHMARK(BM_Arena_Queries)->Unit(benchmark::kNanosecond);
 
 }  // namespace

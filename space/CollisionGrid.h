@@ -106,6 +106,9 @@ public:
     // The raw value of a cell: 0 empty, 1 ... 49999 an id, above 50000 an overflow slot. 0 outside
     // the grid.
     uint16_t Cell_Value(int32_t column, int32_t row) const;
+    // Every cell's raw value, column by column (rows + 1 to a column), for loops that read many cells
+    // in a row, such as the path search's; null without a map.
+    const uint16_t* Cell_Values() const { return cells_.data(); }
     // Calls visit(id) for each id recorded in the cell; visit returns false to stop, and then so does
     // this. Nothing for a cell outside the grid.
     template <class Visit> bool Visit_Cell(int32_t column, int32_t row, Visit&& visit) const;
@@ -118,6 +121,8 @@ public:
     // The path search's marks (1 a path cell, 2 a cell examined by the corridor test).
     uint16_t Search_Mark(int32_t column, int32_t row) const;
     void Set_Search_Mark(int32_t column, int32_t row, uint16_t mark);
+    // Every cell's search mark, laid out as Cell_Values; null without a map.
+    uint16_t* Search_Marks() { return search_marks_.data(); }
 
     int32_t Overflow_Slots_Used() const { return overflow_used_; }
 

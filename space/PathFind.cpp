@@ -1,6 +1,8 @@
 #include "space/PathFind.h"
 
 #include <algorithm>
+#include <bit>
+#include <cassert>
 #include <cmath>
 #include <cstdlib>
 #include <limits>
@@ -36,14 +38,40 @@ int64_t Chebyshev(TGrid_Cell a, TGrid_Cell b) {
                     std::llabs(static_cast<int64_t>(a.row) - b.row));
 }
 
+// The eight neighbours of a cell, column by column and, within a column, row by row: the order in
+// which the search looks at them.
+constexpr int32_t kNeighbour_Column[] = {-1, -1, -1, 0, 0, 1, 1, 1};
+constexpr int32_t kNeighbour_Row[] = {-1, 0, 1, -1, 1, -1, 0, 1};
+
+// The number of the neighbour at this offset (each -1 ... 1, not both 0).
+int32_t Neighbour_Of(int32_t column_offset, int32_t row_offset) {
+    const int32_t k = (column_offset + 1) * 3 + row_offset + 1;
+    return k < 4 ? k : k - 1;  // the cell itself, number 4 of the 3 x 3 square, is skipped
+}
+
+// The neighbours (bit k for neighbour k) whose column lies in 0 ... last_column, for a cell in this
+// column.
+uint32_t Inside_Columns(int32_t column, int32_t last_column) {
+    auto valid = [&](int32_t c) { return c >= 0 && c <= last_column; };
+    return (valid(column - 1) ? 0x07u : 0u) | (valid(column) ? 0x18u : 0u) | (valid(column + 1) ? 0xE0u : 0u);
+}
+
+// The neighbours whose row lies in 0 ... last_row, for a cell in this row.
+uint32_t Inside_Rows(int32_t row, int32_t last_row) {
+    auto valid = [&](int32_t r) { return r >= 0 && r <= last_row; };
+    return (valid(row - 1) ? 0x29u : 0u) | (valid(row) ? 0x42u : 0u) | (valid(row + 1) ? 0x94u : 0u);
+}
+
 }  // namespace
 
+constexpr ptrdiff_t TPath_Finder::Window_Offset(int32_t k) {
+    return ptrdiff_t{kNeighbour_Column[k]} * kWindow_Side + kNeighbour_Row[k];
+}
+
 TPath_Finder::TPath_Finder()
-    : blocks_(kMax_Blocks), node_block_(kMax_Nodes, -1),
+    : blocks_(kMax_Blocks), order_block_(kMax_Blocks), order_max_(kMax_Blocks + 1),
+      node_block_(kMax_Nodes, -1), nodes_(kMax_Nodes),
       window_(static_cast<size_t>(kWindow_Side) * kWindow_Side, 0) {
-    nodes_.reserve(kMax_Nodes);
-    block_order_.reserve(kMax_Blocks);
-    closed_.reserve(kMax_Expansions);
     path_.reserve(kMax_Path_Cells);
 }
 
@@ -105,15 +133,30 @@ bool TPath_Finder::Corridor_Clear(TCollision_Grid& grid, TGrid_Cell start, TGrid
     }
     const double step_column = (static_cast<double>(goal.column) - start.column) / distance;
     const double step_row = (static_cast<double>(goal.row) - start.row) / distance;
+    // Every corner is clamped into the grid, so on a map its cells are read and marked directly.
+    const int32_t last_column = std::max(grid.Columns(), 0);
+    const int32_t last_row = std::max(grid.Rows(), 0);
+    const size_t column_cells = static_cast<size_t>(grid.Rows()) + 1;
+    const uint16_t* values = grid.Is_Set_Up() ? grid.Cell_Values() : nullptr;
+    uint16_t* marks = grid.Is_Set_Up() ? grid.Search_Marks() : nullptr;
     double cf = start.column;
     double rf = start.row;
     for (;;) {
         for (int corner = 0; corner < 4; ++corner) {
-            int32_t column = static_cast<int32_t>(std::trunc(cf + ((corner & 1) != 0 ? kCorner : 0.0)));
-            int32_t row = static_cast<int32_t>(std::trunc(rf + ((corner & 2) != 0 ? kCorner : 0.0)));
-            grid.Clamp_Cell(column, row);
-            grid.Set_Search_Mark(column, row, kMark_Corridor);
-            if (Blocked(grid, column, row, ship_id, ignored_id)) {
+            const int32_t column = std::clamp(
+                static_cast<int32_t>(std::trunc(cf + ((corner & 1) != 0 ? kCorner : 0.0))), 0, last_column);
+            const int32_t row = std::clamp(
+                static_cast<int32_t>(std::trunc(rf + ((corner & 2) != 0 ? kCorner : 0.0))), 0, last_row);
+            bool blocked = false;
+            if (values == nullptr || ignored_id != 0) {
+                grid.Set_Search_Mark(column, row, kMark_Corridor);
+                blocked = Blocked(grid, column, row, ship_id, ignored_id);
+            } else {
+                const size_t cell = static_cast<size_t>(column) * column_cells + static_cast<size_t>(row);
+                marks[cell] = kMark_Corridor;
+                blocked = values[cell] != 0 && values[cell] != ship_id;
+            }
+            if (blocked) {
                 return false;
             }
             if (column == goal.column && row == goal.row) {
@@ -129,80 +172,81 @@ bool TPath_Finder::Corridor_Clear(TCollision_Grid& grid, TGrid_Cell start, TGrid
     }
 }
 
-int32_t TPath_Finder::Node_At(int32_t column, int32_t row) const {
-    const uint32_t local_column = static_cast<uint32_t>(column - window_column_);
-    const uint32_t local_row = static_cast<uint32_t>(row - window_row_);
-    if (local_column >= static_cast<uint32_t>(kWindow_Side) ||
-        local_row >= static_cast<uint32_t>(kWindow_Side)) {
-        return -1;  // not reached: no node lies outside the window
-    }
-    const uint32_t entry = window_[local_column * kWindow_Side + local_row];
-    return (entry >> kNode_Bits) == stamp_ ? static_cast<int32_t>(entry & ((1u << kNode_Bits) - 1)) : -1;
-}
-
-int32_t TPath_Finder::Add_Node(const TSearch_Node& node) {
-    const int32_t index = static_cast<int32_t>(nodes_.size());
-    nodes_.push_back(node);
-    const uint32_t local_column = static_cast<uint32_t>(node.column - window_column_);
-    const uint32_t local_row = static_cast<uint32_t>(node.row - window_row_);
-    if (local_column < static_cast<uint32_t>(kWindow_Side) &&
-        local_row < static_cast<uint32_t>(kWindow_Side)) {
-        window_[local_column * kWindow_Side + local_row] =
-            (stamp_ << kNode_Bits) | static_cast<uint32_t>(index);
-    }
-    return index;
-}
-
-void TPath_Finder::Recompute_Max(TOpen_Block& block) {
+void TPath_Finder::Recompute_Max(const TOpen_Block& block) {
     double max_f = -std::numeric_limits<double>::infinity();
     for (int32_t i = block.head; i < block.count; ++i) {
         max_f = std::max(max_f, block.f[i]);
     }
-    block.max_f = max_f;
+    order_max_[static_cast<size_t>(block.order)] = max_f;
 }
 
-int32_t TPath_Finder::Open_New_Block() {
+int32_t TPath_Finder::Open_New_Block(int32_t order) {
     if (blocks_used_ == blocks_.size()) {
         blocks_.emplace_back();  // not reached: the pool is sized for the most blocks a search needs
     }
+    if (static_cast<size_t>(order_end_) == order_block_.size()) {
+        order_block_.push_back(0);  // not reached either
+        order_max_.push_back(0);
+    }
+    // The place after the last block holds a greatest f above any, which ends the search for a place.
+    order_max_[static_cast<size_t>(order_end_) + 1] = std::numeric_limits<double>::infinity();
     const auto index = static_cast<int32_t>(blocks_used_++);
+    for (int32_t later = order_end_; later > order; --later) {
+        const int32_t moved = order_block_[static_cast<size_t>(later - 1)];
+        order_block_[static_cast<size_t>(later)] = moved;
+        order_max_[static_cast<size_t>(later)] = order_max_[static_cast<size_t>(later - 1)];
+        blocks_[static_cast<size_t>(moved)].order = later;
+    }
+    ++order_end_;
     TOpen_Block& block = blocks_[static_cast<size_t>(index)];
     block.head = 0;
     block.count = 0;
-    block.max_f = -std::numeric_limits<double>::infinity();
+    block.order = order;
+    order_block_[static_cast<size_t>(order)] = index;
+    order_max_[static_cast<size_t>(order)] = -std::numeric_limits<double>::infinity();
     return index;
 }
 
-void TPath_Finder::Open_Insert(int32_t node) {
-    const double f = nodes_[static_cast<size_t>(node)].f;
+void TPath_Finder::Open_Insert(int32_t node, double f) {
+    if (Open_Empty()) {
+        // Every block has been taken from: the pool starts over.
+        blocks_used_ = 0;
+        first_order_ = 0;
+        order_end_ = 0;
+        Open_New_Block(0);
+    }
     // The new node goes before the first node whose f is strictly greater, so among equal f the older
     // node stays ahead. Every entry of the blocks before the first block with a greater maximum is no
     // greater, so the place is in that block; without one, the node goes last.
-    size_t order = 0;
-    while (order < block_order_.size() && !(blocks_[static_cast<size_t>(block_order_[order])].max_f > f)) {
+    int32_t order = first_order_;
+    while (!(order_max_[static_cast<size_t>(order)] > f)) {
         ++order;
     }
     int32_t position = 0;
-    if (order == block_order_.size()) {
-        if (block_order_.empty()) {
-            block_order_.push_back(Open_New_Block());
-        }
-        order = block_order_.size() - 1;
-        position = blocks_[static_cast<size_t>(block_order_[order])].count;
+    if (order == order_end_) {
+        order = order_end_ - 1;
+        position = blocks_[static_cast<size_t>(order_block_[static_cast<size_t>(order)])].count;
     } else {
-        const TOpen_Block& block = blocks_[static_cast<size_t>(block_order_[order])];
-        position = block.head;
-        while (!(block.f[position] > f)) {
-            ++position;
+        const TOpen_Block& block = blocks_[static_cast<size_t>(order_block_[static_cast<size_t>(order)])];
+        // Every entry is compared, without a branch; the first greater one in use is taken (one is,
+        // since the block's greatest f is greater).
+        uint32_t greater = 0;
+#pragma GCC unroll 16
+        for (int32_t i = 0; i < kBlock_Capacity; ++i) {
+            greater |= static_cast<uint32_t>(block.f[i] > f) << i;
         }
+        position = std::countr_zero(greater >> block.head << block.head);
     }
 
-    TOpen_Block* block = &blocks_[static_cast<size_t>(block_order_[order])];
+    int32_t block_index = order_block_[static_cast<size_t>(order)];
+    TOpen_Block* block = &blocks_[static_cast<size_t>(block_index)];
     if (block->count == kBlock_Capacity && block->head > 0) {
         // Reclaim the room taken entries left at the front.
         const int32_t shift = block->head;
-        std::copy(block->f + shift, block->f + block->count, block->f);
-        std::copy(block->node + shift, block->node + block->count, block->node);
+        for (int32_t i = shift; i < block->count; ++i) {
+            block->f[i - shift] = block->f[i];
+            block->node[i - shift] = block->node[i];
+        }
         block->count -= shift;
         block->head = 0;
         position -= shift;
@@ -210,65 +254,75 @@ void TPath_Finder::Open_Insert(int32_t node) {
     if (block->count == kBlock_Capacity) {
         // Split the full block in two halves; the new one follows it in the list.
         const int32_t split = kBlock_Capacity / 2;
-        const int32_t second_index = Open_New_Block();
-        block = &blocks_[static_cast<size_t>(block_order_[order])];
+        const int32_t second_index = Open_New_Block(order + 1);
+        block = &blocks_[static_cast<size_t>(block_index)];
         TOpen_Block& second = blocks_[static_cast<size_t>(second_index)];
-        std::copy(block->f + split, block->f + kBlock_Capacity, second.f);
-        std::copy(block->node + split, block->node + kBlock_Capacity, second.node);
+        for (int32_t i = split; i < kBlock_Capacity; ++i) {
+            second.f[i - split] = block->f[i];
+            second.node[i - split] = block->node[i];
+            node_block_[static_cast<size_t>(block->node[i])] = second_index;
+        }
         second.count = kBlock_Capacity - split;
         block->count = split;
-        for (int32_t i = 0; i < second.count; ++i) {
-            node_block_[static_cast<size_t>(second.node[i])] = second_index;
-        }
         Recompute_Max(*block);
         Recompute_Max(second);
-        block_order_.insert(block_order_.begin() + static_cast<std::ptrdiff_t>(order) + 1, second_index);
         if (position > split) {
             // Inserting at the split point itself keeps the node at the end of the first half.
             position -= split;
-            ++order;
             block = &second;
+            block_index = second_index;
         }
     }
-    std::copy_backward(block->f + position, block->f + block->count, block->f + block->count + 1);
-    std::copy_backward(block->node + position, block->node + block->count, block->node + block->count + 1);
+    // Entries position ... count - 1 move one place on. The moves are few, so every place of the
+    // block is visited, each keeping its entry or taking the one before it, without a branch or a
+    // library call; places past the entries in use take whatever came before them.
+#pragma GCC unroll 16
+    for (int32_t i = kBlock_Capacity - 1; i > 0; --i) {
+        const bool moves = i > position;
+        block->f[i] = moves ? block->f[i - 1] : block->f[i];
+        block->node[i] = moves ? block->node[i - 1] : block->node[i];
+    }
     block->f[position] = f;
     block->node[position] = node;
     ++block->count;
-    block->max_f = std::max(block->max_f, f);
-    node_block_[static_cast<size_t>(node)] = block_order_[order];
+    double& max_f = order_max_[static_cast<size_t>(block->order)];
+    max_f = std::max(max_f, f);
+    node_block_[static_cast<size_t>(node)] = block_index;
 }
 
 int32_t TPath_Finder::Open_Take_First() {
-    TOpen_Block& block = blocks_[static_cast<size_t>(block_order_.front())];
+    TOpen_Block& block = blocks_[static_cast<size_t>(order_block_[static_cast<size_t>(first_order_)])];
     const int32_t node = block.node[block.head];
     const double f = block.f[block.head];
     ++block.head;
     if (block.head == block.count) {
-        block_order_.erase(block_order_.begin());  // only the first block ever empties
-    } else if (f == block.max_f) {
+        ++first_order_;  // only the first block ever empties
+    } else if (f == order_max_[static_cast<size_t>(first_order_)]) {
         Recompute_Max(block);
     }
     return node;
 }
 
-void TPath_Finder::Open_Update(int32_t node) {
+void TPath_Finder::Open_Update(int32_t node, double old_f, double f) {
     TOpen_Block& block = blocks_[static_cast<size_t>(node_block_[static_cast<size_t>(node)])];
     for (int32_t i = block.head; i < block.count; ++i) {
         if (block.node[i] == node) {
-            block.f[i] = nodes_[static_cast<size_t>(node)].f;
+            block.f[i] = f;
             break;
         }
     }
-    Recompute_Max(block);
+    // The f only falls, so the block's greatest f changes only when it was this node's.
+    if (old_f == order_max_[static_cast<size_t>(block.order)]) {
+        Recompute_Max(block);
+    }
 }
 
 bool TPath_Finder::Find_Path(TCollision_Grid& grid, TGrid_Cell start, TGrid_Cell goal, uint16_t ship_id,
                              uint16_t ignored_id) {
-    nodes_.clear();
-    block_order_.clear();
+    node_count_ = 0;
     blocks_used_ = 0;
-    closed_.clear();
+    first_order_ = 0;
+    order_end_ = 0;
     path_.clear();
     expansions_ = 0;
     if (++stamp_ > kMax_Stamp) {
@@ -277,103 +331,154 @@ bool TPath_Finder::Find_Path(TCollision_Grid& grid, TGrid_Cell start, TGrid_Cell
     }
     window_column_ = start.column - kReach;
     window_row_ = start.row - kReach;
+    const TWindow_Entry stamp = TWindow_Entry{stamp_} << kStamp_Shift;
 
     TSearch_Node first;
     first.column = start.column;
     first.row = start.row;
-    first.g = 1.0;
+    first.g = 1;
     first.h = Euclidean(start.column, start.row, goal.column, goal.row);
     first.f = first.g + first.h;
-    first.blocked = Blocked(grid, start.column, start.row, ship_id, ignored_id);
-    Open_Insert(Add_Node(first));
+    nodes_[0] = first;
+    node_count_ = 1;
+    window_[Window_Place(start.column, start.row)] =
+        stamp | (Blocked(grid, start.column, start.row, ship_id, ignored_id) ? kBlocked_Flag : 0) |
+        (TWindow_Entry{1} << kG_Shift);
+    Open_Insert(0, first.f);
 
     const int32_t last_column = grid.Columns();
     const int32_t last_row = grid.Rows();
+    // Neighbours are looked up only inside the grid, so their cells are read directly.
+    const uint16_t* values = grid.Cell_Values();
+    const size_t column_cells = static_cast<size_t>(last_row) + 1;
     int32_t end = -1;
-    while (expansions_ < kMax_Expansions && !block_order_.empty()) {
+    // The closed node nearest the goal, the first of equals, for when the goal is not reached.
+    int32_t nearest = -1;
+    double nearest_h = std::numeric_limits<double>::infinity();
+    while (expansions_ < kMax_Expansions && !Open_Empty()) {
         const int32_t n = Open_Take_First();
         ++expansions_;
-        // Closed before its neighbours are looked at; its own cell is skipped among them anyway.
-        nodes_[n].closed = true;
-        closed_.push_back(n);
-        const TSearch_Node current = nodes_[n];
+        const TSearch_Node current = nodes_[static_cast<size_t>(n)];
+        // Its neighbours lie inside the window (see kReach).
+        assert(std::abs(current.column - start.column) < kReach &&
+               std::abs(current.row - start.row) < kReach);
+        // Closed before its neighbours are looked at; its own cell is not among them anyway.
+        const size_t place = Window_Place(current.column, current.row);
+        window_[place] |= kClosed_Flag;
+        if (current.h < nearest_h) {
+            nearest_h = current.h;
+            nearest = n;
+        }
         if (current.column == goal.column && current.row == goal.row) {
             end = n;
             break;
         }
-        const bool has_parent = current.parent >= 0;
-        const int32_t straight_column = has_parent ? 2 * current.column - nodes_[current.parent].column : 0;
-        const int32_t straight_row = has_parent ? 2 * current.row - nodes_[current.parent].row : 0;
-        for (int32_t column = current.column - 1; column <= current.column + 1; ++column) {
-            if (column < 0 || column > last_column) {
+        // The neighbour that continues straight on from the parent; the start has none.
+        int32_t straight = -1;
+        if (current.parent >= 0) {
+            const TSearch_Node& parent = nodes_[static_cast<size_t>(current.parent)];
+            straight = Neighbour_Of(current.column - parent.column, current.row - parent.row);
+        }
+
+        // First every neighbour is looked at without branching on what it finds: one that lies in
+        // the grid and has no node yet gets one, and an open one that this node may reach more
+        // cheaply is looked at again. Then the chosen neighbours are dealt with in their order;
+        // neither kind of work changes what was found for another neighbour. Only the start can lie
+        // outside the grid (when a caller asks so), so the neighbours inside it are found per side
+        // rather than per cell.
+        const uint32_t inside =
+            Inside_Columns(current.column, last_column) & Inside_Rows(current.row, last_row);
+        const TWindow_Entry* around = &window_[place];
+        const int32_t g_straight = current.g + 1;
+        uint32_t known = 0;    // neighbours with a node
+        uint32_t cheaper = 0;  // open neighbours this node may reach more cheaply
+#pragma GCC unroll 8
+        for (int32_t k = 0; k < kNeighbours; ++k) {
+            const TWindow_Entry entry = around[Window_Offset(k)];
+            const int32_t g = g_straight + (k != straight ? kTurn_Cost : 0) +
+                              ((entry & kBlocked_Flag) != 0 ? kBlocked_Step_Cost : 0);
+            const bool open = (entry & (kStamp_Bits | kClosed_Flag)) == stamp;
+            known |= static_cast<uint32_t>((entry & kStamp_Bits) == stamp) << k;
+            cheaper |= static_cast<uint32_t>(open & (g < static_cast<int32_t>(entry >> kG_Shift))) << k;
+        }
+        const uint32_t made = inside & ~known;  // neighbours that get a new node
+        // The new nodes are made first, in their order, so their distances to the goal are worked
+        // out side by side; they join the open list below.
+        const size_t first_made = node_count_;
+        for (uint32_t left = made; left != 0; left &= left - 1) {
+            const int32_t k = std::countr_zero(left);
+            const int32_t column = current.column + kNeighbour_Column[k];
+            const int32_t row = current.row + kNeighbour_Row[k];
+            // A cell's blocked state is looked up once, when its node is made.
+            bool blocked = false;
+            if (ignored_id != 0) {
+                blocked = grid.Cell_Blocked(column, row, ignored_id, ship_id);
+            } else {
+                const uint16_t value =
+                    values[static_cast<size_t>(column) * column_cells + static_cast<size_t>(row)];
+                blocked = value != 0 && value != ship_id;
+            }
+            TSearch_Node& node = nodes_[node_count_];
+            node.column = column;
+            node.row = row;
+            node.parent = n;
+            node.g = current.g + 1 + (blocked ? kBlocked_Step_Cost : 0) + (k != straight ? kTurn_Cost : 0);
+            node.h = Euclidean(column, row, goal.column, goal.row);
+            node.f = node.g + node.h;
+            window_[place + Window_Offset(k)] = stamp | (blocked ? kBlocked_Flag : 0) | node_count_ |
+                                                (static_cast<TWindow_Entry>(node.g) << kG_Shift);
+            ++node_count_;
+        }
+        // The open list work, in the neighbours' order: an insert's place can depend on an update
+        // made before it.
+        size_t next_made = first_made;
+        for (uint32_t left = made | cheaper; left != 0; left &= left - 1) {
+            const int32_t k = std::countr_zero(left);
+            if ((made >> k) & 1) {
+                Open_Insert(static_cast<int32_t>(next_made), nodes_[next_made].f);
+                ++next_made;
                 continue;
             }
-            for (int32_t row = current.row - 1; row <= current.row + 1; ++row) {
-                if (row < 0 || row > last_row || (column == current.column && row == current.row)) {
-                    continue;
-                }
-                const int32_t existing = Node_At(column, row);
-                if (existing >= 0 && nodes_[existing].closed) {
-                    continue;
-                }
-                // A cell's blocked state is looked up once, when its node is made.
-                const bool blocked = existing >= 0 ? nodes_[static_cast<size_t>(existing)].blocked
-                                                   : Blocked(grid, column, row, ship_id, ignored_id);
-                double step = blocked ? kBlocked_Step_Cost : 0.0;
-                if (!has_parent || column != straight_column || row != straight_row) {
-                    step += kTurn_Cost;
-                }
-                const double g = step + current.g + 1;
-                if (existing < 0) {
-                    TSearch_Node node;
-                    node.column = column;
-                    node.row = row;
-                    node.parent = n;
-                    node.g = g;
-                    node.h = Euclidean(column, row, goal.column, goal.row);
-                    node.f = g + node.h;
-                    node.blocked = blocked;
-                    Open_Insert(Add_Node(node));
-                } else {
-                    // The cell's distance to the goal is the one its node already has.
-                    TSearch_Node& node = nodes_[static_cast<size_t>(existing)];
-                    if (g + node.h < node.f) {
-                        // A cheaper way to an open node: it is updated where it stands in the open
-                        // list, which decides the order among nodes of equal cost the same way every
-                        // time.
-                        node.parent = n;
-                        node.g = g;
-                        node.f = g + node.h;
-                        Open_Update(existing);
-                    }
-                }
+            // A cheaper way to an open node (when its f, to the last bit, is smaller too): it is
+            // updated where it stands in the open list, which decides the order among nodes of equal
+            // cost the same way every time. The cell's distance to the goal is the one its node
+            // already has.
+            TWindow_Entry& entry = window_[place + Window_Offset(k)];
+            const auto index = static_cast<int32_t>(entry & kNode_Mask);
+            TSearch_Node& node = nodes_[static_cast<size_t>(index)];
+            const int32_t g = g_straight + (k != straight ? kTurn_Cost : 0) +
+                              ((entry & kBlocked_Flag) != 0 ? kBlocked_Step_Cost : 0);
+            if (!(g + node.h < node.f)) {
+                continue;
             }
+            const double old_f = node.f;
+            node.parent = n;
+            node.g = g;
+            node.f = g + node.h;
+            entry =
+                (entry & ((TWindow_Entry{1} << kG_Shift) - 1)) | (static_cast<TWindow_Entry>(g) << kG_Shift);
+            Open_Update(index, old_f, node.f);
         }
     }
 
     if (end < 0) {
-        // The goal was not reached: head for the examined cell nearest it, the first of equals.
-        double best = std::numeric_limits<double>::infinity();
-        for (int32_t index : closed_) {
-            if (nodes_[index].h < best) {
-                best = nodes_[index].h;
-                end = index;
-            }
-        }
+        end = nearest;  // the goal was not reached: head for the examined cell nearest it
     }
     if (end < 0) {
         return false;
     }
     // Walk back from the end node. Parents are always closed nodes, so the chain cannot loop; the
     // length limit guards it all the same.
-    for (int32_t n = end; nodes_[n].parent >= 0;) {
+    uint16_t* marks = grid.Search_Marks();
+    for (int32_t n = end; nodes_[static_cast<size_t>(n)].parent >= 0;) {
         if (path_.size() >= kMax_Path_Cells) {
             path_.clear();
             return false;
         }
-        path_.push_back({nodes_[n].column, nodes_[n].row});
-        grid.Set_Search_Mark(nodes_[n].column, nodes_[n].row, kMark_Path);
-        const int32_t parent = nodes_[n].parent;
+        const TSearch_Node& node = nodes_[static_cast<size_t>(n)];
+        path_.push_back({node.column, node.row});
+        marks[static_cast<size_t>(node.column) * column_cells + static_cast<size_t>(node.row)] = kMark_Path;
+        const int32_t parent = node.parent;
         if (parent == 0) {
             return true;  // node 0 is the start
         }

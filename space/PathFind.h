@@ -19,16 +19,15 @@ struct TGrid_Cell {
     bool operator==(const TGrid_Cell&) const = default;
 };
 
-// One cell visited by the grid search.
+// One cell visited by the grid search. Every step costs a whole number, so g is kept as one; f is
+// the sum g + h as a double, exactly as if g were one too.
 struct TSearch_Node {
+    double f = 0;         // g + h
+    double h = 0;         // straight-line distance in cells to the goal
+    int32_t g = 0;        // cost from the start
+    int32_t parent = -1;  // index of the node it was reached from; -1 for the start
     int32_t column = 0;
     int32_t row = 0;
-    int32_t parent = -1;  // index of the node it was reached from; -1 for the start
-    double f = 0;         // g + h
-    double g = 0;         // cost from the start
-    double h = 0;         // straight-line distance in cells to the goal
-    bool closed = false;
-    bool blocked = false;  // whether the cell is blocked for this ship, looked up once per search
 };
 
 // Finds the waypoints that computer ships fly along toward their destinations, over the collision
@@ -43,8 +42,8 @@ public:
     static constexpr size_t kMax_Path_Cells = 100;
     // A blocked cell is not forbidden, only very dear, so a ship inside a planet's cells still finds
     // its way out.
-    static constexpr double kBlocked_Step_Cost = 10000;
-    static constexpr double kTurn_Cost = 3;
+    static constexpr int32_t kBlocked_Step_Cost = 10000;
+    static constexpr int32_t kTurn_Cost = 3;
     // Search marks written to the grid for the debug display.
     static constexpr uint16_t kMark_Path = 1;
     static constexpr uint16_t kMark_Corridor = 2;
@@ -79,53 +78,78 @@ public:
     int32_t Corridor_Steps() const { return corridor_steps_; }
 
 private:
-    // The open list is kept in blocks of consecutive entries, each knowing its greatest f. An updated
-    // node keeps its place, so the list is not always sorted; the first entry whose f is greater than
-    // a new node's lies in the first block whose greatest f is, which spares scanning the whole list.
-    static constexpr int32_t kBlock_Capacity = 16;
+    // The open list is kept in blocks of consecutive entries. An updated node keeps its place, so the
+    // list is not always sorted; the first entry whose f is greater than a new node's lies in the
+    // first block whose greatest f is, which spares scanning the whole list. The blocks' greatest f
+    // are kept side by side in list order, so that search reads one short array.
+    static constexpr int32_t kBlock_Capacity = 8;
     struct TOpen_Block {
         int32_t head = 0;  // entries head ... count - 1 are in use
         int32_t count = 0;
-        double max_f = 0;  // the greatest f among the entries in use
-        double f[kBlock_Capacity];
-        int32_t node[kBlock_Capacity];
+        int32_t order = 0;  // its place in order_block_ and order_max_
+        double f[kBlock_Capacity] = {};
+        int32_t node[kBlock_Capacity] = {};
     };
     // Nodes reachable in one search: the start plus eight neighbours per expansion.
     static constexpr size_t kMax_Nodes = 1 + 8 * kMax_Expansions;
-    // Blocks one search can need: one, plus one more per split of a full block into two halves.
+    // Blocks one search can need: one, plus one more per split of a full block into two halves (the
+    // pool starts over whenever the list runs empty).
     static constexpr size_t kMax_Blocks = 2 + kMax_Nodes / (kBlock_Capacity / 2);
     // Every node lies within this many cells of the start: each expanded node is a neighbour of one
-    // expanded before it, and the nodes made are their neighbours.
+    // expanded before it, and the nodes made are their neighbours. So the neighbours of an expanded
+    // node are always inside the window.
     static constexpr int32_t kReach = kMax_Expansions + 1;
     static constexpr int32_t kWindow_Side = 2 * kReach + 1;
-    // A window cell holds the search's stamp above the node index, so a new search needs no clearing.
+    // A window cell holds, from its lowest bit: its node's index, whether the cell is blocked,
+    // whether the node is closed, the search's stamp (so a new search needs no clearing), and the
+    // node's g. So one load tells whether a cell has a node, whether that is open, and whether a new
+    // way to it can be cheaper: a smaller g is needed for a smaller f, since both add the same h.
+    using TWindow_Entry = uint64_t;
     static constexpr uint32_t kNode_Bits = 10;
     static_assert(kMax_Nodes <= (1u << kNode_Bits));
-    static constexpr uint32_t kMax_Stamp = (1u << (32 - kNode_Bits)) - 1;
+    static constexpr TWindow_Entry kNode_Mask = (1u << kNode_Bits) - 1;
+    static constexpr TWindow_Entry kBlocked_Flag = 1u << kNode_Bits;
+    static constexpr TWindow_Entry kClosed_Flag = 2u << kNode_Bits;
+    static constexpr uint32_t kStamp_Shift = kNode_Bits + 2;
+    static constexpr uint32_t kMax_Stamp = (1u << (32 - kStamp_Shift)) - 1;
+    static constexpr TWindow_Entry kStamp_Bits = TWindow_Entry{kMax_Stamp} << kStamp_Shift;
+    static constexpr uint32_t kG_Shift = 32;
+    static constexpr int32_t kNeighbours = 8;
 
     bool Blocked(const TCollision_Grid& grid, int32_t column, int32_t row, uint16_t ship_id,
                  uint16_t ignored_id) const;
-    // The node of the cell in this search, or -1.
-    int32_t Node_At(int32_t column, int32_t row) const;
-    int32_t Add_Node(const TSearch_Node& node);
+    // The window place of a cell inside the window.
+    size_t Window_Place(int32_t column, int32_t row) const {
+        return static_cast<size_t>(column - window_column_) * kWindow_Side +
+               static_cast<size_t>(row - window_row_);
+    }
+    // The distance in window places from a cell to its neighbour k (see kNeighbour_Column).
+    static constexpr ptrdiff_t Window_Offset(int32_t k);
     // Inserts into the open list before the first node whose f is strictly greater.
-    void Open_Insert(int32_t node);
+    void Open_Insert(int32_t node, double f);
     // Takes the open list's first node.
     int32_t Open_Take_First();
     // Gives an open node its new, smaller f where it stands in the list.
-    void Open_Update(int32_t node);
-    int32_t Open_New_Block();
-    static void Recompute_Max(TOpen_Block& block);
+    void Open_Update(int32_t node, double old_f, double f);
+    bool Open_Empty() const { return first_order_ == order_end_; }
+    // A new block placed in the block order at order, the blocks from there on moving one place on.
+    int32_t Open_New_Block(int32_t order);
+    void Recompute_Max(const TOpen_Block& block);
 
-    std::vector<TOpen_Block> blocks_;   // the pool; blocks_used_ of them belong to this search
-    std::vector<int32_t> block_order_;  // the open list's blocks, first block first
-    std::vector<int32_t> node_block_;   // the block each open node is in
+    std::vector<TOpen_Block> blocks_;  // the pool; blocks_used_ of them belong to this search
     size_t blocks_used_ = 0;
-    std::vector<TSearch_Node> nodes_;
-    std::vector<int32_t> closed_;  // in the order closed
+    // The open list's blocks from first_order_ to order_end_ - 1, first block first: each block's
+    // index in the pool, and its greatest f.
+    std::vector<int32_t> order_block_;
+    std::vector<double> order_max_;
+    int32_t first_order_ = 0;
+    int32_t order_end_ = 0;
+    std::vector<int32_t> node_block_;  // the block each open node is in
+    std::vector<TSearch_Node> nodes_;  // node_count_ of them belong to this search
+    size_t node_count_ = 0;
     std::vector<TGrid_Cell> path_;
     // The cells around the start, column by column, each with its node in the current search.
-    std::vector<uint32_t> window_;
+    std::vector<TWindow_Entry> window_;
     int32_t window_column_ = 0;  // the cell at the window's first place
     int32_t window_row_ = 0;
     uint32_t stamp_ = 0;  // the current search's mark in window_

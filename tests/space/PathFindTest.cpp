@@ -531,4 +531,188 @@ TEST(PathFind, TheSearchMatchesAPlainReferenceOnRandomGrids) {
     EXPECT_GT(full_searches, 100);
 }
 
+// --- Whole waypoint queries against a plain reference, on grids like the arena's ---
+
+// The corridor test as plainly as it reads, marking the cells it looks at.
+bool Reference_Corridor(TCollision_Grid& grid, TGrid_Cell start, TGrid_Cell goal, uint16_t ship,
+                        uint16_t ignored, int32_t& steps) {
+    steps = 0;
+    const double distance = Ref_Distance(start.column, start.row, goal.column, goal.row);
+    if (!(distance > 0)) {
+        return true;
+    }
+    double cf = start.column;
+    double rf = start.row;
+    for (;;) {
+        const double corners[4][2] = {{cf, rf}, {cf + 0.999, rf}, {cf, rf + 0.999}, {cf + 0.999, rf + 0.999}};
+        for (const auto& corner : corners) {
+            int32_t column = static_cast<int32_t>(std::trunc(corner[0]));
+            int32_t row = static_cast<int32_t>(std::trunc(corner[1]));
+            grid.Clamp_Cell(column, row);
+            grid.Set_Search_Mark(column, row, TPath_Finder::kMark_Corridor);
+            if (Ref_Blocked(grid, column, row, ship, ignored)) {
+                return false;
+            }
+            if (column == goal.column && row == goal.row) {
+                return true;
+            }
+        }
+        if (steps >= 200) {
+            return true;
+        }
+        ++steps;
+        cf += (static_cast<double>(goal.column) - start.column) / distance;
+        rf += (static_cast<double>(goal.row) - start.row) / distance;
+    }
+}
+
+struct RefWaypoint {
+    TMap_Point waypoint;
+    RefResult search;
+    int32_t corridor_steps = 0;
+};
+
+// A waypoint query as plainly as it reads, for a ship and a destination inside the map.
+RefWaypoint Reference_Waypoint(TCollision_Grid& grid, uint16_t ship, uint16_t ignored, TMap_Point current,
+                               TMap_Point destination, TMap_Point position) {
+    RefWaypoint result;
+    const TGrid_Cell start{grid.Column_Of(position.x), grid.Row_Of(position.y)};
+    const TGrid_Cell goal{static_cast<int32_t>(std::trunc(destination.x / 5)),
+                          static_cast<int32_t>(std::trunc(destination.y / 5))};
+    const double ox = position.x - start.column * 5.0;
+    const double oy = position.y - start.row * 5.0;
+    if (Reference_Corridor(grid, start, goal, ship, ignored, result.corridor_steps)) {
+        result.waypoint = destination;
+        return result;
+    }
+    result.search = Reference_Search(grid, start, goal, ship, ignored);
+    for (const TGrid_Cell& cell : result.search.path) {
+        grid.Set_Search_Mark(cell.column, cell.row, TPath_Finder::kMark_Path);
+    }
+    result.waypoint = position;
+    if (!result.search.found) {
+        return result;
+    }
+    result.waypoint = current;
+    for (auto cell = result.search.path.rbegin(); cell != result.search.path.rend(); ++cell) {
+        if (std::max(std::abs(cell->column - start.column), std::abs(cell->row - start.row)) >= 2) {
+            result.waypoint = {cell->column * 5.0 + ox, cell->row * 5.0 + oy};
+            break;
+        }
+    }
+    return result;
+}
+
+constexpr uint16_t kFirst_Arena_Ship = 1000;
+
+// Ships scattered as the arena's grid records them: each fills its cell and the ring of cells around
+// it, more for big ships, so crowds of ships make cells of many ids (and beyond ten ids a cell drops
+// the rest). Now and then a planet much bigger than any ship.
+std::vector<TMap_Point> Scatter_Ships(TCollision_Grid& grid, TRandom_Generator& random, int32_t ships,
+                                      double spread) {
+    std::vector<TMap_Point> at;
+    const double side = (grid.Columns() + 1) * 5.0;
+    const double centre = side / 2;
+    for (int32_t i = 0; i < ships; ++i) {
+        const TMap_Point point{centre + (random.Next_Unit() - 0.5) * side * spread,
+                               centre + (random.Next_Unit() - 0.5) * side * spread};
+        at.push_back(point);
+        grid.Insert(static_cast<uint16_t>(kFirst_Arena_Ship + i), point.x, point.y, random.Next_Unit() * 6);
+    }
+    for (uint32_t planets = random.Next_Below(3); planets > 0; --planets) {
+        grid.Insert(kObstacle, random.Next_Unit() * side, random.Next_Unit() * side,
+                    10 + random.Next_Unit() * 30);
+    }
+    return at;
+}
+
+TEST(PathFind, WaypointQueriesMatchAPlainReferenceOnCrowdedGrids) {
+    TRandom_Generator random(9);
+    TPath_Finder finder;
+    int32_t searched = 0;
+    int32_t long_corridors = 0;
+    for (int trial = 0; trial < 80; ++trial) {
+        // From a tight knot of ships (crowded cells everywhere) to ships spread over the whole map.
+        const auto side = static_cast<int32_t>(20 + random.Next_Below(140));
+        const auto ships = static_cast<int32_t>(2 + random.Next_Below(120));
+        const double spread = 0.1 + random.Next_Unit() * 0.9;
+        TCollision_Grid grid;
+        ASSERT_TRUE(grid.Setup(side * 5, side * 5));
+        const std::vector<TMap_Point> at = Scatter_Ships(grid, random, ships, spread);
+        for (int query = 0; query < 10; ++query) {
+            // A ship heads for another ship's own cells (blocked to it), or for a point of the map, or
+            // for a point far off it; a fighter going home may pass through its carrier, which is
+            // often the ship it heads for.
+            const auto ship = static_cast<int32_t>(random.Next_Below(static_cast<uint32_t>(ships)));
+            const auto other = static_cast<int32_t>(random.Next_Below(static_cast<uint32_t>(ships)));
+            const uint16_t ship_id = static_cast<uint16_t>(kFirst_Arena_Ship + ship);
+            TMap_Point destination = at[static_cast<size_t>(other)];
+            const uint32_t kind = random.Next_Below(10);
+            if (kind == 7) {
+                destination = {random.Next_Unit() * side * 5, random.Next_Unit() * side * 5};
+            } else if (kind >= 8) {
+                // Up to a million cells off (the reference's nearest cell starts from a best distance
+                // of 9999999 cells).
+                const double far = kind == 8 ? 50 : 6e4;
+                destination = {(random.Next_Unit() - 0.5) * far * side,
+                               (random.Next_Unit() - 0.5) * far * side};
+            }
+            const uint16_t ignored =
+                random.Next_Below(4) == 0 ? static_cast<uint16_t>(kFirst_Arena_Ship + other) : 0;
+            const TMap_Point current{random.Next_Unit() * side * 5, random.Next_Unit() * side * 5};
+            const TMap_Point position = at[static_cast<size_t>(ship)];
+
+            TCollision_Grid reference_grid = grid;
+            const RefWaypoint want =
+                Reference_Waypoint(reference_grid, ship_id, ignored, current, destination, position);
+            const TMap_Point got =
+                finder.Next_Waypoint(grid, ship_id, ignored, current, destination, position);
+            SCOPED_TRACE("trial " + std::to_string(trial) + " query " + std::to_string(query));
+            ASSERT_EQ(got.x, want.waypoint.x);
+            ASSERT_EQ(got.y, want.waypoint.y);
+            ASSERT_EQ(finder.Path(), want.search.path);
+            ASSERT_EQ(finder.Expansions(), want.search.expansions);
+            ASSERT_EQ(finder.Corridor_Steps(), want.corridor_steps);
+            int32_t marks_differ = 0;
+            for (int32_t column = 0; column <= grid.Columns(); ++column) {
+                for (int32_t row = 0; row <= grid.Rows(); ++row) {
+                    marks_differ += grid.Search_Mark(column, row) != reference_grid.Search_Mark(column, row);
+                }
+            }
+            ASSERT_EQ(marks_differ, 0);
+            searched += want.search.expansions > 0 ? 1 : 0;
+            long_corridors += want.corridor_steps == 200 ? 1 : 0;
+        }
+    }
+    // Most queries search, as in the arena, and some follow a free corridor to its end.
+    EXPECT_GT(searched, 600);
+    EXPECT_GT(long_corridors, 10);
+}
+
+TEST(PathFind, LongOpenListsMatchThePlainReference) {
+    // On an open field toward a blocked goal far away, every expansion opens new cells, so the open
+    // list grows to hundreds of nodes; some planets and a wall of obstacles make updates and ties.
+    TRandom_Generator random(77);
+    TPath_Finder finder;
+    for (int trial = 0; trial < 40; ++trial) {
+        TCollision_Grid grid;
+        ASSERT_TRUE(grid.Setup(400 * 5, 400 * 5));
+        for (int32_t i = 0; i < static_cast<int32_t>(random.Next_Below(40)); ++i) {
+            grid.Insert(kObstacle, random.Next_Unit() * 2000, random.Next_Unit() * 2000,
+                        random.Next_Unit() * 20);
+        }
+        const TGrid_Cell start{static_cast<int32_t>(150 + random.Next_Below(100)),
+                               static_cast<int32_t>(150 + random.Next_Below(100))};
+        const TGrid_Cell goal{static_cast<int32_t>(random.Next_Below(401)),
+                              static_cast<int32_t>(random.Next_Below(401))};
+        grid.Insert_Cell(kObstacle, goal.column, goal.row);
+        const uint16_t ignored = trial % 4 == 0 ? kObstacle : 0;
+        const RefResult want = Reference_Search(grid, start, goal, kShip, ignored);
+        SCOPED_TRACE("trial " + std::to_string(trial));
+        ASSERT_EQ(finder.Find_Path(grid, start, goal, kShip, ignored), want.found);
+        ASSERT_EQ(finder.Path(), want.path);
+        ASSERT_EQ(finder.Expansions(), want.expansions);
+    }
+}
+
 }  // namespace
