@@ -9,12 +9,14 @@ fly instead while their interior or crew is below "Hurt Below Percent": brawlers
 skirmish when hurt, and skirmishers and snipers run when badly hurt.
 
 Weapon reach in this campaign is 50 to 100 units and the guns sit in arcs of about 60 degrees either
-side of the nose. Computer ships brake for every waypoint and every sharp turn, and rammed hulls
-both take the other's interior and shields, so close fights end in collisions unless pilots keep
-their distance: brawlers charge guns first and break away inside 60, or now and then fly a
-seven-pointed star round the target (each leg starts with the target 39 degrees off the nose and
-passes it 56 off its centre); skirmishers make strafing runs that pass 50 to the side and break
-away inside 70. Hurt brawlers turn skirmisher; hurt skirmishers and snipers run.
+side of the nose. Computer ships brake for every waypoint and every sharp turn, a destination on a
+ship's hull makes the path search lead round that hull a cell or two at a time (so the pilot creeps
+in), and rammed hulls both take the other's interior and shields. So pilots close in by flying to
+the nearest point of a ring round their target, in open space, at full speed, and keep their
+distance: brawlers fly a seven-pointed star round the target (each leg starts with the target 39
+degrees off the nose and passes it 56 off its centre) and break away inside 60; skirmishers make
+strafing runs that pass 50 to the side and break away inside 70. Hurt brawlers turn skirmisher;
+hurt skirmishers and snipers run. No type chases: a "Chase" flies at the target's own hull.
 """
 import math
 import os
@@ -35,6 +37,9 @@ PATTERNS = [
     # The brawler's circling fight: a seven-pointed star round the target, taking every second point
     # of a ring of 90, so each leg is a gun run that passes the target 56 off its centre.
     ("Tight Circle", "Target Position", [ring(90, 7)[(2*i) % 7] for i in range(7)]),
+    # Closing in from afar: a ring of 70 round the target, flown from the point nearest the ship,
+    # so the destination lies in open space beside the target rather than on its hull.
+    ("Close In", "Target Position", ring(70, 8)),
     # Runs past the target from one side to the other, 50 off its centre so the hulls never meet,
     # guns raking as it passes, then round and back across the other way.
     ("Strafe Run", "Target Position", [(90, 50), (-90, 50), (-50, -90), (-50, 90)]),
@@ -56,22 +61,22 @@ AI_TYPES = [
         ("Random", 40, 3000, 6000, 0, FAR, []),
     ]),
     ("Brawler", "Skirmisher", 50, [
-        ("Chase", 100, 1000, 2000, 60, FAR, []),
+        ("Pattern", 100, 1000, 2000, 110, FAR, [("Close In", 100)]),
         ("Pattern", 50, 3000, 5000, 60, 130, [("Tight Circle", 100)]),
         ("Evade", 100, 1500, 2500, 0, 60, []),
     ]),
     ("Skirmisher", "Coward", 25, [
-        ("Chase", 100, 1000, 2000, 120, FAR, []),
+        ("Pattern", 100, 1000, 2000, 120, FAR, [("Close In", 100)]),
         ("Pattern", 80, 3000, 6000, 60, 140, [("Strafe Run", 100)]),
         ("Evade", 100, 1500, 2500, 0, 70, []),
     ]),
     ("Sniper", "Coward", 40, [
-        ("Chase", 100, 2000, 4000, 100, FAR, []),
+        ("Pattern", 100, 2000, 4000, 100, FAR, [("Sniper Ring", 100)]),
         ("Pattern", 100, 4000, 8000, 55, 110, [("Sniper Ring", 100)]),
         ("Evade", 100, 1500, 3000, 0, 60, []),
     ]),
     ("Swarm", "", 0, [
-        ("Chase", 60, 1500, 3000, 30, FAR, []),
+        ("Pattern", 60, 1500, 3000, 30, FAR, [("Swarm Weave", 100)]),
         ("Pattern", 80, 2000, 4000, 0, 60, [("Swarm Weave", 100)]),
     ]),
     ("Coward", "", 0, [
@@ -82,7 +87,7 @@ AI_TYPES = [
         ("Wait", 100, 5000, 10000, 0, FAR, []),
     ]),
     ("Carrier", "Coward", 30, [
-        ("Chase", 100, 3000, 6000, 160, FAR, []),
+        ("Pattern", 100, 3000, 6000, 160, FAR, [("Carrier Ring", 100)]),
         ("Pattern", 100, 5000, 9000, 100, 165, [("Carrier Ring", 100)]),
         ("Evade", 100, 2000, 4000, 0, 110, []),
     ]),

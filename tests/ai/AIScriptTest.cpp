@@ -7,6 +7,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 #include <filesystem>
 #include <string>
 #include <unistd.h>
@@ -434,12 +436,26 @@ TEST(ShippedAIScript, LoadsCleanlyAndHasEveryAITypeOfTheContentDesign) {
          {"Patrol Calm", "Brawler", "Skirmisher", "Sniper", "Swarm", "Coward", "Turret", "Carrier"}) {
         EXPECT_NE(script.Find_AI_Type(name), 0) << name;
     }
-    // Fighting types close in from afar, and every hurt type exists.
+    // Fighting types close in from afar by a ring round the target (a point in open space beside
+    // it, never its own hull), and every hurt type exists.
     for (const char* name : {"Brawler", "Skirmisher", "Sniper", "Swarm", "Carrier"}) {
-        TRandom_Generator random(1);
-        EXPECT_EQ(script.Choose_State(script.Find_AI_Type(name), 400, random).movement,
-                  TAI_Movement_Type::Chase)
-            << name;
+        for (uint64_t seed = 1; seed <= 20; ++seed) {
+            TRandom_Generator random(seed);
+            const int32_t type = script.Find_AI_Type(name);
+            const TAI_State_Choice state = script.Choose_State(type, 400, random);
+            ASSERT_EQ(state.movement, TAI_Movement_Type::Pattern) << name;
+            const TAI_Pattern_Choice pattern = script.Choose_Pattern(type, state.state, random);
+            const TAI_Script_Pattern* found = script.Pattern(pattern.pattern);
+            ASSERT_NE(found, nullptr) << name;
+            const TAI_Script_Pattern& ring = *found;
+            EXPECT_EQ(ring.center, kPattern_Center_Target) << name;
+            for (int32_t k = 0; k < ring.Offset_Count(); ++k) {
+                EXPECT_GE(std::hypot(ring.x_offsets[static_cast<size_t>(k)],
+                                     ring.y_offsets[static_cast<size_t>(k)]),
+                          30)
+                    << name << " " << ring.name;
+            }
+        }
     }
     for (const TAI_Script_Ai_Type& type : script.ai_types) {
         if (!type.hurt_ai_name.empty()) {
