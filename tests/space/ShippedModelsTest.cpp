@@ -15,6 +15,7 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <ostream>
 #include <set>
 #include <string>
 #include <utility>
@@ -128,6 +129,7 @@ TEST(ShippedModels, TheDataCheckerFindsNothingWrongWithTheModelClasses) {
 struct TStarting_Ship_Case {
     const char* name;  // ship class, model class and layout all carry it
     int weapon_slots;  // the layout's light and heavy mounts
+    friend void PrintTo(const TStarting_Ship_Case& c, std::ostream* os) { *os << c.name; }
 };
 
 const TStarting_Ship_Case kStarting_Ships[] = {
