@@ -920,12 +920,16 @@ def dorsal_fin(y_front, y_back, height, z_base):
     return oriented(polys, centroid(lo + hi))
 
 
+def terran_section(y, w, h, zc=0.0):
+    """A cross-section of a Terran hull at y: a flat hexagon w wide and h high, centred at height zc."""
+    return (y, [(-w / 2, zc), (-w / 3, zc + h / 2), (w / 3, zc + h / 2), (w / 2, zc),
+                (w / 3, zc - h / 2), (-w / 3, zc - h / 2)])
+
+
 def terran_hull(length_, width, height, nose_frac=0.45):
     """A Terran wedge: a hexagonal loft that narrows to a blade at the nose and ends square at the stern."""
     y0, y1 = -length_ * 0.5, length_ * 0.5
-    def sec(y, w, h, zc=0.0):
-        return (y, [(-w / 2, zc), (-w / 3, zc + h / 2), (w / 3, zc + h / 2), (w / 2, zc),
-                    (w / 3, zc - h / 2), (-w / 3, zc - h / 2)])
+    sec = terran_section
     return loft_y([
         sec(y0, width * 0.8, height * 0.8),
         sec(y0 + length_ * 0.25, width, height),
@@ -956,6 +960,71 @@ def kite():
     m.engines = [(-2.4, -9.6, -0.2, (0.0, -0.6, 0.0), 1.3), (2.4, -9.6, -0.2, (0.0, -0.6, 0.0), 1.3)]
     m.lights = [(-6.8, -6.0, -0.2), (6.8, -6.0, -0.2), (0.0, -3.0, 3.6)]
     return m
+
+
+def wren():
+    """Terran courier: a slim needle of a cabin ahead of a long cargo spine slung with paired cargo
+    modules, small swept stern fins and two close-set engines. Long and narrow where the Kite is a delta."""
+    root = Frame("Wren_Courier")
+    root.add(loft_y([
+        terran_section(2.5, 2.6, 1.9),
+        terran_section(7.0, 2.3, 1.7),
+        terran_section(10.5, 1.0, 0.9, -0.15),
+        terran_section(13.0, 0.1, 0.1, -0.25),
+    ], "Hull", cap_start="Dark", ring_mats=["Hull", "Hull", "Accent"]))  # cabin
+    root.add(crystal((0.0, 7.6, 0.75), (0, 1, 0), 2.0, 1.4, 0.5, 4, "Window", squash=0.55))  # canopy
+    root.add(box((0.0, -3.75, 0.25), (1.1, 13.5, 1.3), "Dark", top="Accent"))  # cargo spine
+    for y, mat, top in ((1.3, "Hull", "Plate"), (-1.7, "Plate", "Hull"), (-4.7, "Hull", "Plate")):
+        module = box((1.3, y, 0.0), (1.5, 2.7, 1.4), mat, top=top, front="Dark", back="Dark")
+        root.add(module.with_mirror_x())  # cargo modules either side of the spine
+    root.add(tapered_box(-10.5, -6.5, 3.0, 1.5, 1.8, 1.2, "Plate", cap0="Dark"))  # engine block
+    nozzle = cylinder((1.0, -10.5, 0.0), (1.0, -11.4, 0.0), 0.65, 0.55, 6, "Dark", cap1="Engine")
+    root.add(nozzle.with_mirror_x())
+    fin = slab([(1.4, -6.6), (3.9, -10.0), (3.9, -10.9), (1.4, -9.8)], 0.0, 0.2, "Hull", edge="Accent")
+    root.add(fin.with_mirror_x())
+    root.add(box((0.0, -8.5, 1.3), (0.12, 0.12, 1.4), "Dark"))  # sensor mast
+    root.add(crystal((0.0, -8.5, 2.1), (0, 0, 1), 0.25, 0.2, 0.2, 4, "Glow"))  # mast light
+    gun = cylinder((0.8, 7.0, -0.5), (0.8, 10.0, -0.5), 0.16, 0.12, 4, "Dark", cap1="Dark", phase=math.pi / 4)
+    root.add(gun.with_mirror_x())
+    m = Model("Wren_Courier.x", "Terran_Atlas.bmp", 8.0, root)
+    m.firing_points = [(-0.8, 10.0, -0.5, 300, 60), (0.8, 10.0, -0.5, 300, 60)]
+    m.engines = [(-1.0, -11.4, 0.0, (0.0, -0.5, 0.0), 1.1), (1.0, -11.4, 0.0, (0.0, -0.5, 0.0), 1.1)]
+    m.lights = [(-3.9, -10.5, 0.0), (3.9, -10.5, 0.0), (0.0, -8.5, 2.1)]
+    return m
+
+
+def shrike():
+    """Terran gunboat: one big torpedo tube from stern to past the nose, with a low armoured wedge
+    wrapped round its lower half, a gun sponson either side, stubby fins and two heavy engines."""
+    root = Frame("Shrike_Gunboat")
+    tube = cylinder((0.0, -6.0, 0.5), (0.0, 8.6, 0.5), 1.45, 1.45, 8, "Plate", cap0="Dark", phase=math.pi / 8)
+    muzzle = cylinder((0.0, 8.6, 0.5), (0.0, 10.0, 0.5), 1.75, 1.65, 8, "Dark", cap0="Accent", cap1="Dark",
+                      phase=math.pi / 8)
+    root.add(tube).add(muzzle)  # the torpedo tube
+    root.add(tapered_box(-2.3, 8.4, 0.5, 0.3, 0.45, 0.3, "Accent", z0=1.95, z1=1.95))  # dorsal stripe
+    root.add(loft_y([
+        terran_section(-6.5, 5.0, 2.0, -0.2),
+        terran_section(-2.5, 6.2, 2.4, -0.1),
+        terran_section(2.0, 4.6, 2.2, -0.1),
+        terran_section(5.0, 3.2, 1.6, -0.2),
+    ], "Hull", cap_start="Dark", cap_end="Plate", ring_mats=["Plate", "Hull", "Hull"]))  # armoured wedge
+    root.add(box((0.0, -4.0, 1.7), (3.0, 3.4, 1.6), "Plate", top="Hull", front="Window"))  # breech and bridge
+    sponson = tapered_box(-4.5, 2.5, 1.4, 1.2, 1.0, 1.0, "Plate", cap0="Dark", cap1="Hull").moved((3.5, 0.0, -0.1))
+    root.add(sponson.with_mirror_x())
+    gun = cylinder((3.5, 2.5, -0.1), (3.5, 5.0, -0.1), 0.26, 0.2, 4, "Dark", cap1="Dark", phase=math.pi / 4)
+    root.add(gun.with_mirror_x())
+    fin = slab([(4.0, -1.5), (5.9, -5.6), (4.0, -4.4)], -0.1, 0.25, "Hull", edge="Accent")
+    root.add(fin.with_mirror_x())
+    nacelle = cylinder((2.1, -5.0, -0.1), (2.1, -7.6, -0.1), 1.0, 1.1, 6, "Plate", phase=math.pi / 6)
+    nozzle = cylinder((2.1, -7.6, -0.1), (2.1, -8.3, -0.1), 1.0, 0.85, 6, "Dark", cap1="Engine", phase=math.pi / 6)
+    root.add(nacelle.with_mirror_x()).add(nozzle.with_mirror_x())
+    root.add(cylinder((0.0, -5.2, 2.4), (0.0, -5.2, 3.5), 0.09, 0.07, 4, "Dark"))  # sensor mast
+    root.add(crystal((0.0, -5.2, 3.6), (0, 0, 1), 0.25, 0.2, 0.2, 4, "Glow"))  # mast light
+    m = Model("Shrike_Gunboat.x", "Terran_Atlas.bmp", 8.0, root)
+    m.firing_points = [(0.0, 10.0, 0.5, 335, 25), (-3.5, 5.0, -0.1, 300, 60), (3.5, 5.0, -0.1, 300, 60)]
+    m.engines = [(-2.1, -8.3, -0.1, (0.0, -0.6, 0.0), 1.5), (2.1, -8.3, -0.1, (0.0, -0.6, 0.0), 1.5)]
+    m.lights = [(-5.9, -5.6, -0.1), (5.9, -5.6, -0.1), (0.0, -5.2, 3.6)]
+    return scale_model(m, 1.1)
 
 
 def osprey():
@@ -1244,7 +1313,7 @@ def mine():
 
 
 MODELS = [
-    kestrel, kite, osprey, squall, mule, glint, shiv, cantor, lantern_station, harpoon, cargo_pod, mine,
+    kestrel, kite, wren, shrike, osprey, squall, mule, glint, shiv, cantor, lantern_station, harpoon, cargo_pod, mine,
     lambda: asteroid("Asteroid_Lump.x", 6.0, 6, 4, 101, (1.0, 1.0, 0.85)),
     lambda: asteroid("Asteroid_Shard.x", 5.0, 5, 4, 202, (1.5, 0.8, 0.75)),
     lambda: asteroid("Asteroid_Boulder.x", 9.0, 8, 4, 303, (1.0, 1.15, 0.9)),

@@ -42,7 +42,11 @@ TEST(ArenaContent, TwoHostileRacesComeFromTheDefaultCampaign) {
     EXPECT_EQ(arena.Sides()[1].race, "Gallow");
     ASSERT_FALSE(arena.Sides()[0].classes.empty());
     ASSERT_FALSE(arena.Sides()[1].classes.empty());
-    EXPECT_EQ(arena.Sides()[0].classes[0]->name, "Kite Patrol Cutter");
+    // Every starting ship has its model, so the Terran side fields all three, in file order.
+    ASSERT_GE(arena.Sides()[0].classes.size(), 3u);
+    EXPECT_EQ(arena.Sides()[0].classes[0]->name, "Wren Courier");
+    EXPECT_EQ(arena.Sides()[0].classes[1]->name, "Kite Patrol Cutter");
+    EXPECT_EQ(arena.Sides()[0].classes[2]->name, "Shrike Gunboat");
     EXPECT_EQ(arena.Sides()[1].classes[0]->name, "Shiv Raider");
     const ICampaign_Rules& rules = *arena.Services().campaign;
     EXPECT_FALSE(rules.Races_Allied(1, 2));

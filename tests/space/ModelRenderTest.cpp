@@ -184,6 +184,39 @@ TEST_F(ModelRender, TheShipMovesAndTurnsWithItsObject) {
     EXPECT_TRUE(kite.Drawn());
 }
 
+TEST_F(ModelRender, TheThreeStartingShipsSideBySide) {
+    Start(384, 256);
+    // The Wren, the Kite and the Shrike, 26 units apart, noses up the screen.
+    Place("Wren Courier", -26, 0, 0);
+    Place("Kite Patrol Cutter", 0, 0, 0);
+    Place("Shrike Gunboat", 26, 0, 0);
+    // The eye is 74 units from the ships: the view is some 86 units high, 3 pixels a unit, so the
+    // ships' centre lines fall about 80 pixels apart, near x = 112, 192 and 272.
+    const TImage frame = Draw("starting_ships.png", 70);
+    for (const auto& object : objects) {
+        EXPECT_TRUE(object->Drawn()) << object->Class_Name();
+    }
+    // Each ship fills its own column of the frame (every hull covers some 60 square units, over 500
+    // pixels) and leaves the gaps between them empty.
+    for (const int x : {112, 192, 272}) {
+        EXPECT_GT(Count_Drawn(frame, x - 22, 40, x + 22, 216), 450) << x;
+    }
+    EXPECT_LT(Count_Drawn(frame, 136, 0, 164, 256), 20);
+    EXPECT_LT(Count_Drawn(frame, 222, 0, 246, 256), 20);
+    // Every hull carries its Lantern-blue spine, lit, down its middle.
+    for (const int centre : {112, 192, 272}) {
+        int blue = 0;
+        for (int y = 70; y < 190; ++y) {
+            for (int x = centre - 4; x <= centre + 4; ++x) {
+                const uint32_t p = frame.At(x, y);
+                const int r = (p >> 16) & 0xFF, b = p & 0xFF;
+                blue += b > r + 30 && b > 80;
+            }
+        }
+        EXPECT_GT(blue, 40) << "no lit blue spine near x " << centre;
+    }
+}
+
 TEST_F(ModelRender, AFleetAtTheStation) {
     Start(512, 384);
     Place("Lantern Station", 0, 10, 10);
