@@ -665,8 +665,9 @@ bool Load_Test_Scene(TFrm_Main& frame, TDC_Main& screen, const std::filesystem::
             return *names.begin();
         };
         const char* escort_class = flyable({"Wren Courier", "Kite Patrol Cutter"});
-        const char* raider_class = flyable({"Shrike Gunboat", "Shiv Raider", "Kite Patrol Cutter"});
-        const char* scout_class = flyable({"Wren Courier", "Shiv Raider", "Kite Patrol Cutter"});
+        // The raiders fly Gallow hulls, so they look like the enemy they are.
+        const char* raider_class = flyable({"Shiv Raider", "Shrike Gunboat", "Kite Patrol Cutter"});
+        const char* scout_class = flyable({"Shiv Raider", "Wren Courier", "Kite Patrol Cutter"});
         escort_ptr = make(escort_class, "Escort", true, 1, TVector{centre.x - 280, centre.y - 220, 0}, -0.9);
         make(raider_class, "Raider Leader", true, 2, TVector{centre.x + 40, centre.y - 250, 0}, 2.4);
         make(raider_class, "Raider Wing", true, 2, TVector{centre.x + 70, centre.y - 230, 0}, 2.4);
