@@ -31,6 +31,12 @@ std::atomic<int64_t> g_allocations{0};
 
 }  // namespace
 
+// The replacements below pair malloc with free; GCC, seeing the replaced operator new inlined,
+// takes the free for a mismatch with new.
+#if defined(__GNUC__) && !defined(__clang__)
+#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
+#endif
+
 void* operator new(std::size_t size) {
     g_allocations.fetch_add(1, std::memory_order_relaxed);
     if (void* p = std::malloc(size == 0 ? 1 : size)) {

@@ -193,6 +193,20 @@ private:
     std::string error_;
 };
 
+// Reads a record list: a word count, then the records, each by read_one(reader). The list is
+// emptied first and grows only by records the stream held in full, so a damaged count cannot make
+// it longer than the stream; nothing is read once the stream has failed.
+template <typename T, typename Read_One>
+void Read_Counted_Records(TSave_Reader& reader, std::vector<T>& list, Read_One&& read_one) {
+    list.clear();
+    for (uint16_t n = reader.Ok() ? reader.Read_Word() : 0; n > 0 && reader.Ok(); --n) {
+        T record = read_one(reader);
+        if (reader.Ok()) {
+            list.push_back(std::move(record));
+        }
+    }
+}
+
 // Copy helpers: clear the destination, then append every value of the source in order.
 void Copy_String_List(const TString_List& source, TString_List& destination);
 void Copy_Word_List(const TWordList& source, TWordList& destination);

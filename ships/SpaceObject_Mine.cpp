@@ -284,17 +284,13 @@ bool TMine::Read(TSave_Reader& reader) {
                           &start_scale_y_, &start_scale_z_}) {
         *value = projectile::Read_Real(reader, "a mine's starting pose");
     }
-    // The list grows only while the stream holds its points, so a damaged count costs nothing.
-    lights_.clear();
-    for (uint16_t n = reader.Ok() ? reader.Read_Word() : 0; n > 0 && reader.Ok(); --n) {
+    Read_Counted_Records(reader, lights_, [](TSave_Reader& r) {
         TVector p;
-        p.x = Clamp_To_Single(projectile::Read_Real(reader, "a mine's light point"));
-        p.y = Clamp_To_Single(projectile::Read_Real(reader, "a mine's light point"));
-        p.z = Clamp_To_Single(projectile::Read_Real(reader, "a mine's light point"));
-        if (reader.Ok()) {
-            lights_.push_back(p);
-        }
-    }
+        p.x = Clamp_To_Single(projectile::Read_Real(r, "a mine's light point"));
+        p.y = Clamp_To_Single(projectile::Read_Real(r, "a mine's light point"));
+        p.z = Clamp_To_Single(projectile::Read_Real(r, "a mine's light point"));
+        return p;
+    });
     blink_timer_ = reader.Read_Integer();
     blink_on_ = reader.Read_Boolean();
     arming_timer_ = reader.Read_Integer();

@@ -63,43 +63,32 @@ bool TClass_XFile::Read(TSave_Reader& reader) {
     explosion_effect = reader.Read_String();
     explosion_center_color = reader.Read_3D_Color();
     explosion_radius = reader.Read_Float();
-    // The lists grow only while the stream holds their records, so a damaged count cannot make
-    // them larger than the stream.
-    firing_points.clear();
-    for (uint16_t n = reader.Read_Word(); n > 0 && reader.Ok(); --n) {
+    Read_Counted_Records(reader, firing_points, [](TSave_Reader& r) {
         TClass_Firing_Point p;
-        p.x = reader.Read_Float();
-        p.y = reader.Read_Float();
-        p.z = reader.Read_Float();
-        p.arc_start = reader.Read_Word();
-        p.arc_end = reader.Read_Word();
-        if (reader.Ok()) {
-            firing_points.push_back(p);
-        }
-    }
-    engine_points.clear();
-    for (uint16_t n = reader.Ok() ? reader.Read_Word() : 0; n > 0 && reader.Ok(); --n) {
+        p.x = r.Read_Float();
+        p.y = r.Read_Float();
+        p.z = r.Read_Float();
+        p.arc_start = r.Read_Word();
+        p.arc_end = r.Read_Word();
+        return p;
+    });
+    Read_Counted_Records(reader, engine_points, [](TSave_Reader& r) {
         TClass_Engine_Point p;
-        p.x = reader.Read_Float();
-        p.y = reader.Read_Float();
-        p.z = reader.Read_Float();
-        p.glow_offset = reader.Read_Vector();
-        p.glow_color = reader.Read_3D_Color();
-        p.glow_radius = reader.Read_Float();
-        if (reader.Ok()) {
-            engine_points.push_back(p);
-        }
-    }
-    lights.clear();
-    for (uint16_t n = reader.Ok() ? reader.Read_Word() : 0; n > 0 && reader.Ok(); --n) {
+        p.x = r.Read_Float();
+        p.y = r.Read_Float();
+        p.z = r.Read_Float();
+        p.glow_offset = r.Read_Vector();
+        p.glow_color = r.Read_3D_Color();
+        p.glow_radius = r.Read_Float();
+        return p;
+    });
+    Read_Counted_Records(reader, lights, [](TSave_Reader& r) {
         TClass_Light_Point p;
-        p.x = reader.Read_Float();
-        p.y = reader.Read_Float();
-        p.z = reader.Read_Float();
-        if (reader.Ok()) {
-            lights.push_back(p);
-        }
-    }
+        p.x = r.Read_Float();
+        p.y = r.Read_Float();
+        p.z = r.Read_Float();
+        return p;
+    });
     return reader.Ok();
 }
 

@@ -665,34 +665,22 @@ bool TXFile_Object::Read(TSave_Reader& reader) {
     explosion_effect_ = reader.Read_String();
     explosion_center_color_ = reader.Read_3D_Color();
     explosion_radius_ = reader.Read_Float();
-    // The lists grow only while the stream holds their records, so a damaged count cannot make them
-    // larger than the stream.
-    Clear_Points();
-    for (uint16_t n = reader.Read_Word(); n > 0 && reader.Ok(); --n) {
+    Read_Counted_Records(reader, firing_points_, [](TSave_Reader& r) {
         TFiring_Point p;
-        p.position = reader.Read_Vector();
-        p.arc_start = reader.Read_Word();
-        p.arc_end = reader.Read_Word();
-        if (reader.Ok()) {
-            firing_points_.push_back(p);
-        }
-    }
-    for (uint16_t n = reader.Ok() ? reader.Read_Word() : 0; n > 0 && reader.Ok(); --n) {
+        p.position = r.Read_Vector();
+        p.arc_start = r.Read_Word();
+        p.arc_end = r.Read_Word();
+        return p;
+    });
+    Read_Counted_Records(reader, engine_points_, [](TSave_Reader& r) {
         TEngine_Point p;
-        p.position = reader.Read_Vector();
-        p.glow_offset = reader.Read_Vector();
-        p.glow_color = reader.Read_3D_Color();
-        p.glow_radius = reader.Read_Float();
-        if (reader.Ok()) {
-            engine_points_.push_back(p);
-        }
-    }
-    for (uint16_t n = reader.Ok() ? reader.Read_Word() : 0; n > 0 && reader.Ok(); --n) {
-        const TVector p = reader.Read_Vector();
-        if (reader.Ok()) {
-            lights_.push_back(p);
-        }
-    }
+        p.position = r.Read_Vector();
+        p.glow_offset = r.Read_Vector();
+        p.glow_color = r.Read_3D_Color();
+        p.glow_radius = r.Read_Float();
+        return p;
+    });
+    Read_Counted_Records(reader, lights_, [](TSave_Reader& r) { return r.Read_Vector(); });
     return reader.Ok();
 }
 
