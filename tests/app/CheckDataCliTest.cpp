@@ -1,3 +1,4 @@
+#include "../foundation/RunCommand.h"
 #include <gtest/gtest.h>
 
 #include <array>
@@ -8,27 +9,13 @@
 
 namespace {
 
-struct Run_Result {
-    std::string out;
-    int status = -1;
-};
+using Run_Result = TCommand_Result;
 
 // Runs the game with these arguments; stdout only, or stderr only when to_stderr.
 Run_Result Run_Orvane(const std::string& args, bool to_stderr) {
     const std::string redirect = to_stderr ? " 2>&1 >/dev/null" : " 2>/dev/null";
     const std::string command = std::string(ORVANE_BINARY) + " " + args + redirect;
-    Run_Result r;
-    FILE* pipe = popen(command.c_str(), "r");
-    if (pipe == nullptr) {
-        return r;
-    }
-    std::array<char, 256> buffer{};
-    while (fgets(buffer.data(), buffer.size(), pipe) != nullptr) {
-        r.out += buffer.data();
-    }
-    const int status = pclose(pipe);
-    r.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-    return r;
+    return Run_Command(command);
 }
 
 const std::string kFixtures = std::string(ORVANE_TEST_FIXTURES) + "/data_check";

@@ -1,3 +1,4 @@
+#include "../foundation/RunCommand.h"
 #include <gtest/gtest.h>
 
 #include <array>
@@ -7,25 +8,11 @@
 
 namespace {
 
-struct Check_Run {
-    std::string out;
-    int status = -1;
-};
+using Check_Run = TCommand_Result;
 
 Check_Run Check(const std::string& folder) {
     const std::string command = std::string(ORVANE_BINARY) + " --check-data '" + folder + "' 2>&1";
-    Check_Run r;
-    FILE* pipe = popen(command.c_str(), "r");
-    if (pipe == nullptr) {
-        return r;
-    }
-    std::array<char, 256> buffer{};
-    while (fgets(buffer.data(), buffer.size(), pipe) != nullptr) {
-        r.out += buffer.data();
-    }
-    const int status = pclose(pipe);
-    r.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-    return r;
+    return Run_Command(command);
 }
 
 TEST(CheckSettingsFiles, TheShippedSettingsFilesCheckClean) {

@@ -1,4 +1,5 @@
 #include "app/CommandLine.h"
+#include "../foundation/RunCommand.h"
 
 #include <gtest/gtest.h>
 
@@ -53,16 +54,9 @@ TEST(CommandLine, RefusesBadLinesWithAClearReason) {
 }
 
 std::string Run_Orvane(const std::string& args, int& status) {
-    std::string command = std::string(ORVANE_BINARY) + " " + args + " 2>&1";
-    std::unique_ptr<FILE, int (*)(FILE*)> pipe(popen(command.c_str(), "r"), pclose);
-    std::string out;
-    std::array<char, 256> buffer{};
-    while (fgets(buffer.data(), buffer.size(), pipe.get()) != nullptr) {
-        out += buffer.data();
-    }
-    status = pclose(pipe.release());
-    status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-    return out;
+    const TCommand_Result r = Run_Command(std::string(ORVANE_BINARY) + " " + args + " 2>&1");
+    status = r.status;
+    return r.out;
 }
 
 TEST(Executable, HelpVersionAndUnknownFlags) {

@@ -1,3 +1,4 @@
+#include "../foundation/RunCommand.h"
 #include "app/Game_Main.h"
 #include "foundation/DebugLog.h"
 #include "platform/FileSystem.h"
@@ -45,13 +46,7 @@ TEST_F(StartGameRunTest, TheProgramNeverWritesIntoTheRealHomeWhenGivenAUserDir) 
     std::string command = "HOME=" + (dir_ / "home").string() +
                           " XDG_CONFIG_HOME= XDG_DATA_HOME= " + std::string(ORVANE_BINARY) +
                           " --headless --frames 0 --user-dir " + (dir_ / "user").string() + " 2>&1";
-    std::unique_ptr<FILE, int (*)(FILE*)> pipe(popen(command.c_str(), "r"), pclose);
-    std::array<char, 256> buffer{};
-    std::string out;
-    while (fgets(buffer.data(), buffer.size(), pipe.get()) != nullptr) {
-        out += buffer.data();
-    }
-    pclose(pipe.release());
+    const std::string out = Run_Command(command).out;
     std::string settings = fs_util::Read_File(dir_ / "user" / "settings.cfg").value_or("");
     EXPECT_NE(settings.find("\nInstall Directory = "), std::string::npos) << out;
     EXPECT_TRUE(fs_util::List_Folder(dir_ / "home").empty()) << out;

@@ -1,4 +1,5 @@
 #include "engine/Arena.h"
+#include "../foundation/RunCommand.h"
 #include "../foundation/TestFolder.h"
 #include "ai/AI_Script.h"
 #include "app/CommandLine.h"
@@ -270,26 +271,12 @@ TEST(ArenaRun, TwentyShipsBothLoseShipsWithinFiveMinutes) {
 
 // --- The command line ---
 
-struct Run_Result {
-    std::string out;
-    int status = -1;
-};
+using Run_Result = TCommand_Result;
 
 Run_Result Run_Orvane(const std::string& args, const TTest_Folder& folder) {
     const std::string command =
         std::string(ORVANE_BINARY) + " --user-dir '" + folder.Path().string() + "' " + args + " 2>&1";
-    Run_Result r;
-    FILE* pipe = popen(command.c_str(), "r");
-    if (pipe == nullptr) {
-        return r;
-    }
-    std::array<char, 256> buffer{};
-    while (fgets(buffer.data(), buffer.size(), pipe) != nullptr) {
-        r.out += buffer.data();
-    }
-    const int status = pclose(pipe);
-    r.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-    return r;
+    return Run_Command(command);
 }
 
 std::string Last_Line(const std::string& text) {

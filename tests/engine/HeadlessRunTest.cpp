@@ -1,3 +1,4 @@
+#include "../foundation/RunCommand.h"
 #include "../foundation/TestFolder.h"
 
 #include <array>
@@ -8,47 +9,33 @@
 
 namespace {
 
-struct Run_Result {
-    std::string err;
-    int status = -1;
-};
+using Run_Result = TCommand_Result;
 
 // Runs the game with these arguments and its user folder in folder; collects stderr.
 Run_Result Run_Orvane(const std::string& args, const TTest_Folder& folder) {
     const std::string command = std::string(ORVANE_BINARY) + " --user-dir '" + folder.Path().string() + "' " +
                                 args + " 2>&1 >/dev/null";
-    Run_Result r;
-    FILE* pipe = popen(command.c_str(), "r");
-    if (pipe == nullptr) {
-        return r;
-    }
-    std::array<char, 256> buffer{};
-    while (fgets(buffer.data(), buffer.size(), pipe) != nullptr) {
-        r.err += buffer.data();
-    }
-    const int status = pclose(pipe);
-    r.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-    return r;
+    return Run_Command(command);
 }
 
 TEST(HeadlessRun, TenFramesRunAndExitCleanly) {
     TTest_Folder folder;
     const Run_Result r = Run_Orvane("--headless --frames 10", folder);
-    EXPECT_EQ(r.status, 0) << r.err;
-    EXPECT_EQ(r.err, "");
+    EXPECT_EQ(r.status, 0) << r.out;
+    EXPECT_EQ(r.out, "");
 }
 
 TEST(HeadlessRun, TwoSimulatedSecondsRunAndExitCleanly) {
     TTest_Folder folder;
     const Run_Result r = Run_Orvane("--headless --seconds 2", folder);
-    EXPECT_EQ(r.status, 0) << r.err;
-    EXPECT_EQ(r.err, "");
+    EXPECT_EQ(r.status, 0) << r.out;
+    EXPECT_EQ(r.out, "");
 }
 
 TEST(HeadlessRun, ZeroFramesStartsAndClosesAtOnce) {
     TTest_Folder folder;
     const Run_Result r = Run_Orvane("--headless --frames 0", folder);
-    EXPECT_EQ(r.status, 0) << r.err;
+    EXPECT_EQ(r.status, 0) << r.out;
 }
 
 TEST(HeadlessRun, AScreenshotWithoutADisplayIsAFailureWithAReason) {
@@ -56,7 +43,7 @@ TEST(HeadlessRun, AScreenshotWithoutADisplayIsAFailureWithAReason) {
     const Run_Result r =
         Run_Orvane("--headless --frames 2 --screenshot '" + (folder / "shot.png").string() + "'", folder);
     EXPECT_EQ(r.status, 1);
-    EXPECT_NE(r.err.find("orvane: the screenshot was not saved:"), std::string::npos) << r.err;
+    EXPECT_NE(r.out.find("orvane: the screenshot was not saved:"), std::string::npos) << r.out;
     EXPECT_FALSE(std::filesystem::exists(folder / "shot.png"));
 }
 
