@@ -41,8 +41,8 @@ public:
     virtual void Record_Final_Score(const TShip& /*ship*/) {}
 };
 
-// No captain: level 1 and no bonuses.
-class NullCaptain final : public ICaptain {
+// No captain: level 1 and no bonuses. Test captains start from it and answer what they record.
+class NullCaptain : public ICaptain {
 public:
     int32_t Level() const override { return 1; }
     double Attack_Bonus() const override { return 0; }

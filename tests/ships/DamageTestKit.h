@@ -39,16 +39,8 @@ struct Pod {
 };
 
 struct Recorder {
-    struct Captain : ICaptain {
+    struct Captain : NullCaptain {
         Recorder* r;
-        int32_t Level() const override { return 1; }
-        double Attack_Bonus() const override { return 0; }
-        double Defense_Bonus() const override { return 0; }
-        double Negotiation_Bonus() const override { return 0; }
-        double Hull_Regeneration_Bonus() const override { return 0; }
-        double Armor_Regeneration_Bonus() const override { return 0; }
-        double Shields_Regeneration_Bonus() const override { return 0; }
-        double Energy_Regeneration_Bonus() const override { return 0; }
         void Add_Hostility(uint16_t race, double damage) override { r->hostility.push_back({race, damage}); }
         void Cool_Hostilities(double amount) override { r->cooled += amount; }
         void Add_Experience(int64_t points) override { r->experience.push_back(points); }

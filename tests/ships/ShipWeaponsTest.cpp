@@ -57,17 +57,10 @@ struct Test_Rules final : ICampaign_Rules {
     }
 };
 
-struct Test_Captain final : ICaptain {
+struct Test_Captain final : NullCaptain {
     int32_t level = 1;
     std::array<double, 21> hostility{};
     int32_t Level() const override { return level; }
-    double Attack_Bonus() const override { return 0; }
-    double Defense_Bonus() const override { return 0; }
-    double Negotiation_Bonus() const override { return 0; }
-    double Hull_Regeneration_Bonus() const override { return 0; }
-    double Armor_Regeneration_Bonus() const override { return 0; }
-    double Shields_Regeneration_Bonus() const override { return 0; }
-    double Energy_Regeneration_Bonus() const override { return 0; }
     double Race_Hostility(uint16_t race) const override { return race <= 20 ? hostility[race] : 0; }
 };
 
