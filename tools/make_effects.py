@@ -18,8 +18,9 @@ Deterministic: the same script always writes the same bytes. Standard library on
 import math
 import os
 import random
-import struct
 import sys
+
+from bmp24 import write_bmp24
 
 
 # --- A sheet of light on black -------------------------------------------------------------------
@@ -41,21 +42,9 @@ class Sheet:
         p[2] += color[2] * amount
 
     def write_bmp(self, path):
-        row_bytes = self.width * 3
-        pad = (4 - row_bytes % 4) % 4
-        image_size = (row_bytes + pad) * self.height
-        header = b"BM" + struct.pack("<IHHI", 54 + image_size, 0, 0, 54)
-        info = struct.pack("<IiiHHIIiiII", 40, self.width, self.height, 1, 24, 0, image_size, 2835, 2835, 0, 0)
-        rows = []
-        for y in range(self.height - 1, -1, -1):
-            row = bytearray()
-            for x in range(self.width):
-                r, g, b = (max(0, min(255, int(round(c)))) for c in self.px[y * self.width + x])
-                row += bytes((b, g, r))
-            row += b"\0" * pad
-            rows.append(bytes(row))
-        with open(path, "wb") as f:
-            f.write(header + info + b"".join(rows))
+        def pixel(x, y):
+            return tuple(max(0, min(255, int(round(c)))) for c in self.px[y * self.width + x])
+        write_bmp24(path, self.width, self.height, pixel)
 
 
 class Cell:

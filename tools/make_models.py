@@ -19,8 +19,9 @@ engine and light points it was designed with, to be copied into ModelClasses.txt
 import math
 import os
 import random
-import struct
 import sys
+
+from bmp24 import write_bmp24
 
 ROOT = os.path.dirname(os.path.dirname(os.path.abspath(__file__)))
 CAMPAIGN = os.path.join(ROOT, "data", "lantern_concord")
@@ -391,18 +392,7 @@ class Image:
                 self.set(x, y, c)
 
     def write_bmp(self, path):
-        row = self.w * 3
-        pad = (4 - row % 4) % 4
-        data = bytearray()
-        for y in range(self.h - 1, -1, -1):  # bottom-up rows
-            for x in range(self.w):
-                r, g, b = self.get(x, y)
-                data += bytes((b, g, r))
-            data += b"\0" * pad
-        header = struct.pack("<2sIHHI", b"BM", 14 + 40 + len(data), 0, 0, 54)
-        info = struct.pack("<IiiHHIIiiII", 40, self.w, self.h, 1, 24, 0, len(data), 2835, 2835, 0, 0)
-        with open(path, "wb") as f:
-            f.write(header + info + data)
+        write_bmp24(path, self.w, self.h, self.get)
 
 
 def hash_noise(x, y, seed):

@@ -12,8 +12,9 @@ pressed (inset 1 px) and disabled (40 % desaturated, darker).
 """
 import math
 import os
-import struct
 import sys
+
+from bmp24 import write_bmp24
 
 MAGENTA = (255, 0, 255)
 GUNMETAL = (43, 50, 59)
@@ -67,21 +68,7 @@ class Picture:
                 self.put(ox + x, oy + y, other.get(x, y))
 
     def write_bmp(self, path):
-        row_bytes = self.width * 3
-        pad = (4 - row_bytes % 4) % 4
-        image_size = (row_bytes + pad) * self.height
-        header = b"BM" + struct.pack("<IHHI", 54 + image_size, 0, 0, 54)
-        info = struct.pack("<IiiHHIIiiII", 40, self.width, self.height, 1, 24, 0, image_size, 2835, 2835, 0, 0)
-        rows = []
-        for y in range(self.height - 1, -1, -1):
-            row = bytearray()
-            for x in range(self.width):
-                r, g, b = self.px[y * self.width + x]
-                row += bytes((b, g, r))
-            row += b"\0" * pad
-            rows.append(bytes(row))
-        with open(path, "wb") as f:
-            f.write(header + info + b"".join(rows))
+        write_bmp24(path, self.width, self.height, lambda x, y: self.px[y * self.width + x])
 
 
 def mix(a, b, t):
