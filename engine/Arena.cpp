@@ -379,7 +379,10 @@ std::vector<TShip*> TArena::Living_Ships(TSpace_Object_List& list) const {
 }
 
 void TArena::Direct_Hunts(TSpace_Object_List& list) const {
-    const std::vector<TShip*> ships = Living_Ships(list);
+    Direct_Hunts(Living_Ships(list));
+}
+
+void TArena::Direct_Hunts(const std::vector<TShip*>& ships) const {
     // A group id is living while its ship is.
     std::vector<bool> living_groups(2 * placed_ids_.size() + 2, false);
     for (const TShip* ship : ships) {
@@ -548,13 +551,14 @@ bool Load_Arena_Scene(TFrm_Main& frame, TDC_Main& screen, TArena& arena,
     // another, and the camera frames the fight or moves on from a ship that died.
     TGame_Update_Hooks& hooks = screen.Update().Hooks();
     hooks.refresh_buttons = [refresh = std::move(hooks.refresh_buttons), &arena, &frame, &screen, list,
-                             watcher, living] {
+                             watcher] {
         if (refresh) {
             refresh();
         }
-        arena.Direct_Hunts(*list);
-        watcher->Update(living(), screen.Update().Last_Elapsed(), frame.Device().Output_Width(),
-                        frame.Device().Output_Height());
+        const std::vector<TShip*> ships = arena.Living_Ships(*list);
+        arena.Direct_Hunts(ships);
+        watcher->Update({ships.begin(), ships.end()}, screen.Update().Last_Elapsed(),
+                        frame.Device().Output_Width(), frame.Device().Output_Height());
     };
     screen.Set_Spectator(true);
     screen.Set_Game_Running(true);

@@ -77,6 +77,8 @@ public:
     std::vector<TShip*> Living_Ships(TSpace_Object_List& list) const;
     // Gives every ship of the arena whose hunted ship is gone the nearest living enemy to hunt.
     void Direct_Hunts(TSpace_Object_List& list) const;
+    // The same for these living ships of the arena.
+    void Direct_Hunts(const std::vector<TShip*>& ships) const;
     // The step a frame makes: the game update (rebuild the collision grid, step every object,
     // purge), then the objects' preparation for drawing (their world matrices).
     void Step(TSpace_Object_List& list, int32_t elapsed_ms);
