@@ -70,7 +70,7 @@ constexpr ptrdiff_t TPath_Finder::Window_Offset(int32_t k) {
 
 TPath_Finder::TPath_Finder()
     : blocks_(kMax_Blocks), order_block_(kMax_Blocks), order_max_(kMax_Blocks + 1),
-      node_block_(kMax_Nodes, -1), nodes_(kMax_Nodes),
+      node_block_(kMax_Nodes, -1), nodes_(kMax_Nodes), remembered_(kRemembered_Slots),
       window_(static_cast<size_t>(kWindow_Side) * kWindow_Side, 0) {
     path_.reserve(kMax_Path_Cells);
 }
@@ -79,6 +79,7 @@ TMap_Point TPath_Finder::Next_Waypoint(TCollision_Grid& grid, uint16_t ship_id, 
                                        TMap_Point current_waypoint, TMap_Point destination,
                                        TMap_Point position) {
     path_.clear();
+    last_recalled_ = false;
     expansions_ = 0;
     corridor_steps_ = 0;
     if (!Finite(current_waypoint)) {
@@ -317,8 +318,81 @@ void TPath_Finder::Open_Update(int32_t node, double old_f, double f) {
     }
 }
 
+bool TPath_Finder::Recall(TRemembered_Search& last, const TCollision_Grid& grid, TGrid_Cell start,
+                          TGrid_Cell goal, uint16_t ship_id, uint16_t ignored_id) const {
+    if (!last.valid || last.ship_id != ship_id || last.ignored_id != ignored_id || !(last.start == start) ||
+        !(last.goal == goal) || last.last_column != grid.Columns() || last.last_row != grid.Rows()) {
+        return false;
+    }
+    const uint16_t* values = grid.Cell_Values();
+    const auto column_cells = static_cast<uint64_t>(grid.Rows()) + 1;
+    for (const uint64_t cell : last.cells) {
+        const uint64_t index = cell >> 1;
+        bool blocked = false;
+        if (ignored_id != 0) {
+            blocked = grid.Cell_Blocked(static_cast<int32_t>(index / column_cells),
+                                        static_cast<int32_t>(index % column_cells), ignored_id, ship_id);
+        } else {
+            const uint16_t value = values[index];
+            blocked = value != 0 && value != ship_id;
+        }
+        if (blocked != ((cell & 1) != 0)) {
+            return false;
+        }
+    }
+    return true;
+}
+
+void TPath_Finder::Remember(TRemembered_Search& last, const TCollision_Grid& grid, TGrid_Cell start,
+                            TGrid_Cell goal, uint16_t ship_id, uint16_t ignored_id, bool found) const {
+    last.valid = true;
+    last.ship_id = ship_id;
+    last.ignored_id = ignored_id;
+    last.start = start;
+    last.goal = goal;
+    last.last_column = grid.Columns();
+    last.last_row = grid.Rows();
+    last.found = found;
+    last.expansions = expansions_;
+    last.path.assign(path_.begin(), path_.end());
+    last.cells.resize(node_count_);
+    const auto column_cells = static_cast<uint64_t>(grid.Rows()) + 1;
+    for (size_t i = 0; i < node_count_; ++i) {
+        const TSearch_Node& node = nodes_[i];
+        const bool blocked = (window_[Window_Place(node.column, node.row)] & kBlocked_Flag) != 0;
+        const uint64_t index =
+            static_cast<uint64_t>(node.column) * column_cells + static_cast<uint64_t>(node.row);
+        last.cells[i] = index << 1 | (blocked ? 1 : 0);
+    }
+}
+
 bool TPath_Finder::Find_Path(TCollision_Grid& grid, TGrid_Cell start, TGrid_Cell goal, uint16_t ship_id,
                              uint16_t ignored_id) {
+    last_recalled_ = false;
+    if (!grid.Is_Set_Up() || start.column < 0 || start.row < 0 || start.column > grid.Columns() ||
+        start.row > grid.Rows()) {
+        return Search_Path(grid, start, goal, ship_id, ignored_id);  // searches from off the map are not kept
+    }
+    TRemembered_Search& last = remembered_[ship_id % kRemembered_Slots];
+    if (Recall(last, grid, start, goal, ship_id, ignored_id)) {
+        path_.assign(last.path.begin(), last.path.end());
+        expansions_ = last.expansions;
+        uint16_t* marks = grid.Search_Marks();
+        const size_t column_cells = static_cast<size_t>(grid.Rows()) + 1;
+        for (const TGrid_Cell& cell : path_) {
+            marks[static_cast<size_t>(cell.column) * column_cells + static_cast<size_t>(cell.row)] =
+                kMark_Path;
+        }
+        last_recalled_ = true;
+        return last.found;
+    }
+    const bool found = Search_Path(grid, start, goal, ship_id, ignored_id);
+    Remember(last, grid, start, goal, ship_id, ignored_id, found);
+    return found;
+}
+
+bool TPath_Finder::Search_Path(TCollision_Grid& grid, TGrid_Cell start, TGrid_Cell goal, uint16_t ship_id,
+                               uint16_t ignored_id) {
     node_count_ = 0;
     blocks_used_ = 0;
     first_order_ = 0;

@@ -75,6 +75,8 @@ public:
     // The nodes the last search expanded (at most 99) and the corridor steps the last corridor test
     // took (at most 200).
     int32_t Expansions() const { return expansions_; }
+    // True when the last Find_Path gave back the ship's remembered search instead of searching.
+    bool Last_Recalled() const { return last_recalled_; }
     int32_t Corridor_Steps() const { return corridor_steps_; }
 
 private:
@@ -116,6 +118,33 @@ private:
     static constexpr uint32_t kG_Shift = 32;
     static constexpr int32_t kNeighbours = 8;
 
+    // The search itself, behind Find_Path's look at the ship's last search.
+    bool Search_Path(TCollision_Grid& grid, TGrid_Cell start, TGrid_Cell goal, uint16_t ship_id,
+                     uint16_t ignored_id);
+    // A search's outcome depends only on its start and goal cells, the ids, the grid's size, and
+    // whether each cell it made a node for is blocked. So each ship's last search is remembered with
+    // those cells, and a ship asking again from the same cell for the same goal, while each of those
+    // cells is as it was, gets that search's path back without searching.
+    struct TRemembered_Search {
+        bool valid = false;
+        uint16_t ship_id = 0;
+        uint16_t ignored_id = 0;
+        TGrid_Cell start;
+        TGrid_Cell goal;
+        int32_t last_column = 0;
+        int32_t last_row = 0;
+        bool found = false;
+        int32_t expansions = 0;
+        std::vector<uint64_t> cells;  // each node's cell, as its grid index times two plus 1 if blocked
+        std::vector<TGrid_Cell> path;
+    };
+    // Ships share the slots by their ids; two ships on one slot only take each other's place.
+    static constexpr size_t kRemembered_Slots = 256;
+    bool Recall(TRemembered_Search& last, const TCollision_Grid& grid, TGrid_Cell start, TGrid_Cell goal,
+                uint16_t ship_id, uint16_t ignored_id) const;
+    void Remember(TRemembered_Search& last, const TCollision_Grid& grid, TGrid_Cell start, TGrid_Cell goal,
+                  uint16_t ship_id, uint16_t ignored_id, bool found) const;
+
     bool Blocked(const TCollision_Grid& grid, int32_t column, int32_t row, uint16_t ship_id,
                  uint16_t ignored_id) const;
     // The window place of a cell inside the window.
@@ -148,6 +177,7 @@ private:
     std::vector<TSearch_Node> nodes_;  // node_count_ of them belong to this search
     size_t node_count_ = 0;
     std::vector<TGrid_Cell> path_;
+    std::vector<TRemembered_Search> remembered_;
     // The cells around the start, column by column, each with its node in the current search.
     std::vector<TWindow_Entry> window_;
     int32_t window_column_ = 0;  // the cell at the window's first place
@@ -155,4 +185,5 @@ private:
     uint32_t stamp_ = 0;  // the current search's mark in window_
     int32_t expansions_ = 0;
     int32_t corridor_steps_ = 0;
+    bool last_recalled_ = false;
 };

@@ -715,4 +715,77 @@ TEST(PathFind, LongOpenListsMatchThePlainReference) {
     }
 }
 
+TEST(PathFind, AShipAskingAgainGetsWhatAFreshSearchWouldGive) {
+    // A few ships keep asking from where they are for the same far goal while the other ships drift,
+    // as in a fight between two path refreshes: a search is given back only while every cell it looked
+    // at is as it was, so each answer, path, count and search mark equals a plain search's.
+    TRandom_Generator random(31);
+    constexpr int32_t kSide = 70;
+    constexpr int32_t kShips = 60;
+    constexpr int32_t kAsking = 4;
+    std::vector<TMap_Point> at;
+    std::vector<double> radius;
+    for (int32_t i = 0; i < kShips; ++i) {
+        at.push_back({50 + random.Next_Unit() * 250, 50 + random.Next_Unit() * 250});
+        radius.push_back(random.Next_Unit() * 6);
+    }
+    std::vector<TMap_Point> goal(kAsking);
+    for (TMap_Point& point : goal) {
+        point = {300 + random.Next_Unit() * 45, 300 + random.Next_Unit() * 45};
+    }
+    TPath_Finder finder;
+    TCollision_Grid grid;
+    ASSERT_TRUE(grid.Setup(kSide * 5, kSide * 5));
+    int32_t recalled = 0;
+    int32_t searched_again = 0;
+    std::vector<int32_t> asked_before(kAsking, -1);
+    for (int32_t round = 0; round < 300; ++round) {
+        // Now and then a ship other than the asking ones moves, sometimes a long way.
+        if (random.Next_Below(3) == 0) {
+            const auto mover = static_cast<size_t>(kAsking + random.Next_Below(kShips - kAsking));
+            const double reach = random.Next_Below(4) == 0 ? 60 : 4;
+            at[mover].x = std::clamp(at[mover].x + (random.Next_Unit() - 0.5) * reach, 0.0, kSide * 5.0);
+            at[mover].y = std::clamp(at[mover].y + (random.Next_Unit() - 0.5) * reach, 0.0, kSide * 5.0);
+        }
+        grid.Clear(false);
+        for (int32_t i = 0; i < kShips; ++i) {
+            grid.Insert(static_cast<uint16_t>(kFirst_Arena_Ship + i), at[static_cast<size_t>(i)].x,
+                        at[static_cast<size_t>(i)].y, radius[static_cast<size_t>(i)]);
+        }
+        const auto asking = static_cast<int32_t>(random.Next_Below(kAsking));
+        const auto ship_id = static_cast<uint16_t>(kFirst_Arena_Ship + asking);
+        // One ship is a fighter going home through its carrier.
+        const uint16_t ignored = asking == 0 ? static_cast<uint16_t>(kFirst_Arena_Ship + kAsking) : 0;
+        const TMap_Point position = at[static_cast<size_t>(asking)];
+        const TMap_Point destination = goal[static_cast<size_t>(asking)];
+
+        TCollision_Grid reference_grid = grid;
+        const RefWaypoint want =
+            Reference_Waypoint(reference_grid, ship_id, ignored, destination, destination, position);
+        const TMap_Point got =
+            finder.Next_Waypoint(grid, ship_id, ignored, destination, destination, position);
+        SCOPED_TRACE("round " + std::to_string(round));
+        ASSERT_EQ(got.x, want.waypoint.x);
+        ASSERT_EQ(got.y, want.waypoint.y);
+        ASSERT_EQ(finder.Path(), want.search.path);
+        ASSERT_EQ(finder.Expansions(), want.search.expansions);
+        int32_t marks_differ = 0;
+        for (int32_t column = 0; column <= grid.Columns(); ++column) {
+            for (int32_t row = 0; row <= grid.Rows(); ++row) {
+                marks_differ += grid.Search_Mark(column, row) != reference_grid.Search_Mark(column, row);
+            }
+        }
+        ASSERT_EQ(marks_differ, 0);
+        if (want.search.expansions > 0) {
+            recalled += finder.Last_Recalled() ? 1 : 0;
+            searched_again +=
+                !finder.Last_Recalled() && asked_before[static_cast<size_t>(asking)] >= 0 ? 1 : 0;
+            asked_before[static_cast<size_t>(asking)] = round;
+        }
+    }
+    // Both happen: searches given back, and searches made again because a cell changed.
+    EXPECT_GT(recalled, 30);
+    EXPECT_GT(searched_again, 30);
+}
+
 }  // namespace
