@@ -209,6 +209,10 @@ int32_t TPath_Finder::Open_New_Block(int32_t order) {
 }
 
 void TPath_Finder::Open_Insert(int32_t node, double f) {
+    if (open_limit_ <= 0) {
+        node_block_[static_cast<size_t>(node)] = -1;  // no expansion is left to take it
+        return;
+    }
     if (Open_Empty()) {
         // Every block has been taken from: the pool starts over.
         blocks_used_ = 0;
@@ -289,6 +293,23 @@ void TPath_Finder::Open_Insert(int32_t node, double f) {
     double& max_f = order_max_[static_cast<size_t>(block->order)];
     max_f = std::max(max_f, f);
     node_block_[static_cast<size_t>(node)] = block_index;
+    if (++open_count_ > open_limit_) {
+        Open_Drop_Last();
+    }
+}
+
+void TPath_Finder::Open_Drop_Last() {
+    const int32_t last_order = order_end_ - 1;
+    TOpen_Block& block = blocks_[static_cast<size_t>(order_block_[static_cast<size_t>(last_order)])];
+    --block.count;
+    node_block_[static_cast<size_t>(block.node[block.count])] = -1;
+    --open_count_;
+    if (block.count == block.head) {
+        order_end_ = last_order;
+        order_max_[static_cast<size_t>(order_end_)] = std::numeric_limits<double>::infinity();
+    } else if (block.f[block.count] == order_max_[static_cast<size_t>(last_order)]) {
+        Recompute_Max(block);
+    }
 }
 
 int32_t TPath_Finder::Open_Take_First() {
@@ -296,8 +317,9 @@ int32_t TPath_Finder::Open_Take_First() {
     const int32_t node = block.node[block.head];
     const double f = block.f[block.head];
     ++block.head;
+    --open_count_;
     if (block.head == block.count) {
-        ++first_order_;  // only the first block ever empties
+        ++first_order_;  // taking empties only the first block
     } else if (f == order_max_[static_cast<size_t>(first_order_)]) {
         Recompute_Max(block);
     }
@@ -305,6 +327,9 @@ int32_t TPath_Finder::Open_Take_First() {
 }
 
 void TPath_Finder::Open_Update(int32_t node, double old_f, double f) {
+    if (node_block_[static_cast<size_t>(node)] < 0) {
+        return;  // a node past the expansions left keeps no place
+    }
     TOpen_Block& block = blocks_[static_cast<size_t>(node_block_[static_cast<size_t>(node)])];
     for (int32_t i = block.head; i < block.count; ++i) {
         if (block.node[i] == node) {
@@ -418,6 +443,8 @@ bool TPath_Finder::Search_Path(TCollision_Grid& grid, TGrid_Cell start, TGrid_Ce
     window_[Window_Place(start.column, start.row)] =
         stamp | (Blocked(grid, start.column, start.row, ship_id, ignored_id) ? kBlocked_Flag : 0) |
         (TWindow_Entry{1} << kG_Shift);
+    open_count_ = 0;
+    open_limit_ = kMax_Expansions;
     Open_Insert(0, first.f);
 
     const int32_t last_column = grid.Columns();
@@ -432,6 +459,7 @@ bool TPath_Finder::Search_Path(TCollision_Grid& grid, TGrid_Cell start, TGrid_Ce
     while (expansions_ < kMax_Expansions && !Open_Empty()) {
         const int32_t n = Open_Take_First();
         ++expansions_;
+        open_limit_ = kMax_Expansions - expansions_;
         const TSearch_Node current = nodes_[static_cast<size_t>(n)];
         // Its neighbours lie inside the window (see kReach).
         assert(std::abs(current.column - start.column) < kReach &&

@@ -80,6 +80,12 @@ public:
     int32_t Corridor_Steps() const { return corridor_steps_; }
 
 private:
+    // Only the open list's first entries can still be expanded, as many as expansions are left: an
+    // entry further back stays there, since entries are only ever taken from the front and new ones
+    // placed before it push it further back, and the order of the entries ahead of it never depends on
+    // it. So the list keeps no more entries than expansions are left, and an entry pushed past them
+    // leaves it. Its node still holds its cell, as every node does.
+    //
     // The open list is kept in blocks of consecutive entries. An updated node keeps its place, so the
     // list is not always sorted; the first entry whose f is greater than a new node's lies in the
     // first block whose greatest f is, which spares scanning the whole list. The blocks' greatest f
@@ -161,6 +167,8 @@ private:
     // Gives an open node its new, smaller f where it stands in the list.
     void Open_Update(int32_t node, double old_f, double f);
     bool Open_Empty() const { return first_order_ == order_end_; }
+    // Takes the list's last entry out.
+    void Open_Drop_Last();
     // A new block placed in the block order at order, the blocks from there on moving one place on.
     int32_t Open_New_Block(int32_t order);
     void Recompute_Max(const TOpen_Block& block);
@@ -173,6 +181,8 @@ private:
     std::vector<double> order_max_;
     int32_t first_order_ = 0;
     int32_t order_end_ = 0;
+    int32_t open_count_ = 0;  // entries in the open list
+    int32_t open_limit_ = 0;  // expansions left: the most entries that can still be taken
     std::vector<int32_t> node_block_;  // the block each open node is in
     std::vector<TSearch_Node> nodes_;  // node_count_ of them belong to this search
     size_t node_count_ = 0;
