@@ -69,8 +69,7 @@ constexpr ptrdiff_t TPath_Finder::Window_Offset(int32_t k) {
 }
 
 TPath_Finder::TPath_Finder()
-    : blocks_(kMax_Blocks), order_block_(kMax_Blocks), order_max_(kMax_Blocks + 1),
-      node_block_(kMax_Nodes, -1), nodes_(kMax_Nodes), remembered_(kRemembered_Slots),
+    : open_f_(kOpen_Places), open_node_(kOpen_Places), nodes_(kMax_Nodes), remembered_(kRemembered_Slots),
       window_(static_cast<size_t>(kWindow_Side) * kWindow_Side, 0) {
     path_.reserve(kMax_Path_Cells);
 }
@@ -173,173 +172,42 @@ bool TPath_Finder::Corridor_Clear(TCollision_Grid& grid, TGrid_Cell start, TGrid
     }
 }
 
-void TPath_Finder::Recompute_Max(const TOpen_Block& block) {
-    double max_f = -std::numeric_limits<double>::infinity();
-    for (int32_t i = block.head; i < block.count; ++i) {
-        max_f = std::max(max_f, block.f[i]);
-    }
-    order_max_[static_cast<size_t>(block.order)] = max_f;
-}
-
-int32_t TPath_Finder::Open_New_Block(int32_t order) {
-    if (blocks_used_ == blocks_.size()) {
-        blocks_.emplace_back();  // not reached: the pool is sized for the most blocks a search needs
-    }
-    if (static_cast<size_t>(order_end_) == order_block_.size()) {
-        order_block_.push_back(0);  // not reached either
-        order_max_.push_back(0);
-    }
-    // The place after the last block holds a greatest f above any, which ends the search for a place.
-    order_max_[static_cast<size_t>(order_end_) + 1] = std::numeric_limits<double>::infinity();
-    const auto index = static_cast<int32_t>(blocks_used_++);
-    for (int32_t later = order_end_; later > order; --later) {
-        const int32_t moved = order_block_[static_cast<size_t>(later - 1)];
-        order_block_[static_cast<size_t>(later)] = moved;
-        order_max_[static_cast<size_t>(later)] = order_max_[static_cast<size_t>(later - 1)];
-        blocks_[static_cast<size_t>(moved)].order = later;
-    }
-    ++order_end_;
-    TOpen_Block& block = blocks_[static_cast<size_t>(index)];
-    block.head = 0;
-    block.count = 0;
-    block.order = order;
-    order_block_[static_cast<size_t>(order)] = index;
-    order_max_[static_cast<size_t>(order)] = -std::numeric_limits<double>::infinity();
-    return index;
-}
-
 void TPath_Finder::Open_Insert(int32_t node, double f) {
-    if (open_limit_ <= 0) {
-        node_block_[static_cast<size_t>(node)] = -1;  // no expansion is left to take it
-        return;
+    // The new node goes before the first entry whose f is strictly greater, so among equal f the older
+    // node stays ahead; without one, it goes last.
+    const int32_t end = open_head_ + open_count_;
+    int32_t position = open_head_;
+    while (position < end && !(open_f_[static_cast<size_t>(position)] > f)) {
+        ++position;
     }
-    if (Open_Empty()) {
-        // Every block has been taken from: the pool starts over.
-        blocks_used_ = 0;
-        first_order_ = 0;
-        order_end_ = 0;
-        Open_New_Block(0);
+    if (position - open_head_ >= open_limit_) {
+        return;  // no expansion left would reach it
     }
-    // The new node goes before the first node whose f is strictly greater, so among equal f the older
-    // node stays ahead. Every entry of the blocks before the first block with a greater maximum is no
-    // greater, so the place is in that block; without one, the node goes last.
-    int32_t order = first_order_;
-    while (!(order_max_[static_cast<size_t>(order)] > f)) {
-        ++order;
+    // Entries position ... end - 1 move one place back; with the list at its limit the last of them
+    // falls off.
+    const int32_t kept_end = open_count_ < open_limit_ ? end : end - 1;
+    for (int32_t i = kept_end; i > position; --i) {
+        open_f_[static_cast<size_t>(i)] = open_f_[static_cast<size_t>(i - 1)];
+        open_node_[static_cast<size_t>(i)] = open_node_[static_cast<size_t>(i - 1)];
     }
-    int32_t position = 0;
-    if (order == order_end_) {
-        order = order_end_ - 1;
-        position = blocks_[static_cast<size_t>(order_block_[static_cast<size_t>(order)])].count;
-    } else {
-        const TOpen_Block& block = blocks_[static_cast<size_t>(order_block_[static_cast<size_t>(order)])];
-        // Every entry is compared, without a branch; the first greater one in use is taken (one is,
-        // since the block's greatest f is greater).
-        uint32_t greater = 0;
-#pragma GCC unroll 16
-        for (int32_t i = 0; i < kBlock_Capacity; ++i) {
-            greater |= static_cast<uint32_t>(block.f[i] > f) << i;
-        }
-        position = std::countr_zero(greater >> block.head << block.head);
-    }
-
-    int32_t block_index = order_block_[static_cast<size_t>(order)];
-    TOpen_Block* block = &blocks_[static_cast<size_t>(block_index)];
-    if (block->count == kBlock_Capacity && block->head > 0) {
-        // Reclaim the room taken entries left at the front.
-        const int32_t shift = block->head;
-        for (int32_t i = shift; i < block->count; ++i) {
-            block->f[i - shift] = block->f[i];
-            block->node[i - shift] = block->node[i];
-        }
-        block->count -= shift;
-        block->head = 0;
-        position -= shift;
-    }
-    if (block->count == kBlock_Capacity) {
-        // Split the full block in two halves; the new one follows it in the list.
-        const int32_t split = kBlock_Capacity / 2;
-        const int32_t second_index = Open_New_Block(order + 1);
-        block = &blocks_[static_cast<size_t>(block_index)];
-        TOpen_Block& second = blocks_[static_cast<size_t>(second_index)];
-        for (int32_t i = split; i < kBlock_Capacity; ++i) {
-            second.f[i - split] = block->f[i];
-            second.node[i - split] = block->node[i];
-            node_block_[static_cast<size_t>(block->node[i])] = second_index;
-        }
-        second.count = kBlock_Capacity - split;
-        block->count = split;
-        Recompute_Max(*block);
-        Recompute_Max(second);
-        if (position > split) {
-            // Inserting at the split point itself keeps the node at the end of the first half.
-            position -= split;
-            block = &second;
-            block_index = second_index;
-        }
-    }
-    // Entries position ... count - 1 move one place on. The moves are few, so every place of the
-    // block is visited, each keeping its entry or taking the one before it, without a branch or a
-    // library call; places past the entries in use take whatever came before them.
-#pragma GCC unroll 16
-    for (int32_t i = kBlock_Capacity - 1; i > 0; --i) {
-        const bool moves = i > position;
-        block->f[i] = moves ? block->f[i - 1] : block->f[i];
-        block->node[i] = moves ? block->node[i - 1] : block->node[i];
-    }
-    block->f[position] = f;
-    block->node[position] = node;
-    ++block->count;
-    double& max_f = order_max_[static_cast<size_t>(block->order)];
-    max_f = std::max(max_f, f);
-    node_block_[static_cast<size_t>(node)] = block_index;
-    if (++open_count_ > open_limit_) {
-        Open_Drop_Last();
-    }
-}
-
-void TPath_Finder::Open_Drop_Last() {
-    const int32_t last_order = order_end_ - 1;
-    TOpen_Block& block = blocks_[static_cast<size_t>(order_block_[static_cast<size_t>(last_order)])];
-    --block.count;
-    node_block_[static_cast<size_t>(block.node[block.count])] = -1;
-    --open_count_;
-    if (block.count == block.head) {
-        order_end_ = last_order;
-        order_max_[static_cast<size_t>(order_end_)] = std::numeric_limits<double>::infinity();
-    } else if (block.f[block.count] == order_max_[static_cast<size_t>(last_order)]) {
-        Recompute_Max(block);
-    }
+    open_f_[static_cast<size_t>(position)] = f;
+    open_node_[static_cast<size_t>(position)] = node;
+    open_count_ = kept_end + 1 - open_head_;
 }
 
 int32_t TPath_Finder::Open_Take_First() {
-    TOpen_Block& block = blocks_[static_cast<size_t>(order_block_[static_cast<size_t>(first_order_)])];
-    const int32_t node = block.node[block.head];
-    const double f = block.f[block.head];
-    ++block.head;
     --open_count_;
-    if (block.head == block.count) {
-        ++first_order_;  // taking empties only the first block
-    } else if (f == order_max_[static_cast<size_t>(first_order_)]) {
-        Recompute_Max(block);
-    }
-    return node;
+    return open_node_[static_cast<size_t>(open_head_++)];
 }
 
-void TPath_Finder::Open_Update(int32_t node, double old_f, double f) {
-    if (node_block_[static_cast<size_t>(node)] < 0) {
-        return;  // a node past the expansions left keeps no place
-    }
-    TOpen_Block& block = blocks_[static_cast<size_t>(node_block_[static_cast<size_t>(node)])];
-    for (int32_t i = block.head; i < block.count; ++i) {
-        if (block.node[i] == node) {
-            block.f[i] = f;
-            break;
+void TPath_Finder::Open_Update(int32_t node, double f) {
+    // A node past the expansions left is no longer in the list, and keeps no place.
+    const int32_t end = open_head_ + open_count_;
+    for (int32_t i = open_head_; i < end; ++i) {
+        if (open_node_[static_cast<size_t>(i)] == node) {
+            open_f_[static_cast<size_t>(i)] = f;
+            return;
         }
-    }
-    // The f only falls, so the block's greatest f changes only when it was this node's.
-    if (old_f == order_max_[static_cast<size_t>(block.order)]) {
-        Recompute_Max(block);
     }
 }
 
@@ -419,9 +287,7 @@ bool TPath_Finder::Find_Path(TCollision_Grid& grid, TGrid_Cell start, TGrid_Cell
 bool TPath_Finder::Search_Path(TCollision_Grid& grid, TGrid_Cell start, TGrid_Cell goal, uint16_t ship_id,
                                uint16_t ignored_id) {
     node_count_ = 0;
-    blocks_used_ = 0;
-    first_order_ = 0;
-    order_end_ = 0;
+    open_head_ = 0;
     path_.clear();
     expansions_ = 0;
     if (++stamp_ > kMax_Stamp) {
@@ -553,13 +419,12 @@ bool TPath_Finder::Search_Path(TCollision_Grid& grid, TGrid_Cell start, TGrid_Ce
             if (!(g + node.h < node.f)) {
                 continue;
             }
-            const double old_f = node.f;
             node.parent = n;
             node.g = g;
             node.f = g + node.h;
             entry =
                 (entry & ((TWindow_Entry{1} << kG_Shift) - 1)) | (static_cast<TWindow_Entry>(g) << kG_Shift);
-            Open_Update(index, old_f, node.f);
+            Open_Update(index, node.f);
         }
     }
 

@@ -84,25 +84,12 @@ private:
     // entry further back stays there, since entries are only ever taken from the front and new ones
     // placed before it push it further back, and the order of the entries ahead of it never depends on
     // it. So the list keeps no more entries than expansions are left, and an entry pushed past them
-    // leaves it. Its node still holds its cell, as every node does.
-    //
-    // The open list is kept in blocks of consecutive entries. An updated node keeps its place, so the
-    // list is not always sorted; the first entry whose f is greater than a new node's lies in the
-    // first block whose greatest f is, which spares scanning the whole list. The blocks' greatest f
-    // are kept side by side in list order, so that search reads one short array.
-    static constexpr int32_t kBlock_Capacity = 8;
-    struct TOpen_Block {
-        int32_t head = 0;  // entries head ... count - 1 are in use
-        int32_t count = 0;
-        int32_t order = 0;  // its place in order_block_ and order_max_
-        double f[kBlock_Capacity] = {};
-        int32_t node[kBlock_Capacity] = {};
-    };
+    // leaves it (its node still holds its cell, as every node does). Entries taken and entries kept
+    // together never exceed the expansions, so the list fits in that many places without wrapping.
+    // An updated node keeps its place, so the list is not always sorted.
+    static constexpr size_t kOpen_Places = kMax_Expansions + 1;
     // Nodes reachable in one search: the start plus eight neighbours per expansion.
     static constexpr size_t kMax_Nodes = 1 + 8 * kMax_Expansions;
-    // Blocks one search can need: one, plus one more per split of a full block into two halves (the
-    // pool starts over whenever the list runs empty).
-    static constexpr size_t kMax_Blocks = 2 + kMax_Nodes / (kBlock_Capacity / 2);
     // Every node lies within this many cells of the start: each expanded node is a neighbour of one
     // expanded before it, and the nodes made are their neighbours. So the neighbours of an expanded
     // node are always inside the window.
@@ -165,25 +152,15 @@ private:
     // Takes the open list's first node.
     int32_t Open_Take_First();
     // Gives an open node its new, smaller f where it stands in the list.
-    void Open_Update(int32_t node, double old_f, double f);
-    bool Open_Empty() const { return first_order_ == order_end_; }
-    // Takes the list's last entry out.
-    void Open_Drop_Last();
-    // A new block placed in the block order at order, the blocks from there on moving one place on.
-    int32_t Open_New_Block(int32_t order);
-    void Recompute_Max(const TOpen_Block& block);
+    void Open_Update(int32_t node, double f);
+    bool Open_Empty() const { return open_count_ == 0; }
 
-    std::vector<TOpen_Block> blocks_;  // the pool; blocks_used_ of them belong to this search
-    size_t blocks_used_ = 0;
-    // The open list's blocks from first_order_ to order_end_ - 1, first block first: each block's
-    // index in the pool, and its greatest f.
-    std::vector<int32_t> order_block_;
-    std::vector<double> order_max_;
-    int32_t first_order_ = 0;
-    int32_t order_end_ = 0;
-    int32_t open_count_ = 0;  // entries in the open list
+    // The open list: places open_head_ ... open_head_ + open_count_ - 1, first entry first.
+    std::vector<double> open_f_;
+    std::vector<int32_t> open_node_;
+    int32_t open_head_ = 0;
+    int32_t open_count_ = 0;
     int32_t open_limit_ = 0;  // expansions left: the most entries that can still be taken
-    std::vector<int32_t> node_block_;  // the block each open node is in
     std::vector<TSearch_Node> nodes_;  // node_count_ of them belong to this search
     size_t node_count_ = 0;
     std::vector<TGrid_Cell> path_;
