@@ -6,6 +6,9 @@
 #include <cmath>
 #include <cstdlib>
 #include <limits>
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 namespace {
 
@@ -69,7 +72,8 @@ constexpr ptrdiff_t TPath_Finder::Window_Offset(int32_t k) {
 }
 
 TPath_Finder::TPath_Finder()
-    : open_f_(kOpen_Places), open_node_(kOpen_Places), nodes_(kMax_Nodes), remembered_(kRemembered_Slots),
+    : open_f_(kOpen_Places + kOpen_Reading_Room, std::numeric_limits<double>::infinity()),
+      open_node_(kOpen_Places), nodes_(kMax_Nodes), remembered_(kRemembered_Slots),
       window_(static_cast<size_t>(kWindow_Side) * kWindow_Side, 0) {
     path_.reserve(kMax_Path_Cells);
 }
@@ -176,23 +180,44 @@ void TPath_Finder::Open_Insert(int32_t node, double f) {
     // The new node goes before the first entry whose f is strictly greater, so among equal f the older
     // node stays ahead; without one, it goes last.
     const int32_t end = open_head_ + open_count_;
-    int32_t position = open_head_;
-    while (position < end && !(open_f_[static_cast<size_t>(position)] > f)) {
-        ++position;
-    }
+    const int32_t position = First_Greater(open_head_, f);
     if (position - open_head_ >= open_limit_) {
         return;  // no expansion left would reach it
     }
     // Entries position ... end - 1 move one place back; with the list at its limit the last of them
     // falls off.
     const int32_t kept_end = open_count_ < open_limit_ ? end : end - 1;
-    for (int32_t i = kept_end; i > position; --i) {
-        open_f_[static_cast<size_t>(i)] = open_f_[static_cast<size_t>(i - 1)];
-        open_node_[static_cast<size_t>(i)] = open_node_[static_cast<size_t>(i - 1)];
-    }
+    std::copy_backward(open_f_.begin() + position, open_f_.begin() + kept_end,
+                       open_f_.begin() + kept_end + 1);
+    std::copy_backward(open_node_.begin() + position, open_node_.begin() + kept_end,
+                       open_node_.begin() + kept_end + 1);
     open_f_[static_cast<size_t>(position)] = f;
     open_node_[static_cast<size_t>(position)] = node;
     open_count_ = kept_end + 1 - open_head_;
+    open_f_[static_cast<size_t>(kept_end) + 1] = std::numeric_limits<double>::infinity();
+}
+
+int32_t TPath_Finder::First_Greater(int32_t from, double f) const {
+    // Four places at a time, without a branch within them; the closing place, greater than any f,
+    // ends the search, and the places read past it are never chosen.
+    const double* place = &open_f_[static_cast<size_t>(from)];
+#if defined(__SSE2__)
+    const __m128d wanted = _mm_set1_pd(f);
+    for (int32_t i = 0;; i += 4) {
+        const int low = _mm_movemask_pd(_mm_cmpgt_pd(_mm_loadu_pd(place + i), wanted));
+        const int high = _mm_movemask_pd(_mm_cmpgt_pd(_mm_loadu_pd(place + i + 2), wanted));
+        const auto greater = static_cast<uint32_t>(low | high << 2);
+        if (greater != 0) {
+            return from + i + std::countr_zero(greater);
+        }
+    }
+#else
+    int32_t i = 0;
+    while (!(place[i] > f)) {
+        ++i;
+    }
+    return from + i;
+#endif
 }
 
 int32_t TPath_Finder::Open_Take_First() {
@@ -288,6 +313,7 @@ bool TPath_Finder::Search_Path(TCollision_Grid& grid, TGrid_Cell start, TGrid_Ce
                                uint16_t ignored_id) {
     node_count_ = 0;
     open_head_ = 0;
+    open_f_[0] = std::numeric_limits<double>::infinity();
     path_.clear();
     expansions_ = 0;
     if (++stamp_ > kMax_Stamp) {

@@ -88,6 +88,9 @@ private:
     // together never exceed the expansions, so the list fits in that many places without wrapping.
     // An updated node keeps its place, so the list is not always sorted.
     static constexpr size_t kOpen_Places = kMax_Expansions + 1;
+    // The place after the list's last entry holds an f greater than any, and a few places more are
+    // kept after it for searching the list a few places at a time.
+    static constexpr size_t kOpen_Reading_Room = 4;
     // Nodes reachable in one search: the start plus eight neighbours per expansion.
     static constexpr size_t kMax_Nodes = 1 + 8 * kMax_Expansions;
     // Every node lies within this many cells of the start: each expanded node is a neighbour of one
@@ -154,13 +157,16 @@ private:
     // Gives an open node its new, smaller f where it stands in the list.
     void Open_Update(int32_t node, double f);
     bool Open_Empty() const { return open_count_ == 0; }
+    // The first place from this one whose f is greater than f; the place after the list's last entry
+    // when there is none.
+    int32_t First_Greater(int32_t from, double f) const;
 
     // The open list: places open_head_ ... open_head_ + open_count_ - 1, first entry first.
     std::vector<double> open_f_;
     std::vector<int32_t> open_node_;
     int32_t open_head_ = 0;
     int32_t open_count_ = 0;
-    int32_t open_limit_ = 0;  // expansions left: the most entries that can still be taken
+    int32_t open_limit_ = 0;           // expansions left: the most entries that can still be taken
     std::vector<TSearch_Node> nodes_;  // node_count_ of them belong to this search
     size_t node_count_ = 0;
     std::vector<TGrid_Cell> path_;
