@@ -243,9 +243,9 @@ bool TPath_Finder::Recall(TRemembered_Search& last, const TCollision_Grid& grid,
         return false;
     }
     const uint16_t* values = grid.Cell_Values();
-    const auto column_cells = static_cast<uint64_t>(grid.Rows()) + 1;
-    for (const uint64_t cell : last.cells) {
-        const uint64_t index = cell >> 1;
+    const auto column_cells = static_cast<uint32_t>(grid.Rows()) + 1;
+    for (const uint32_t cell : last.cells) {
+        const uint32_t index = cell >> 1;
         bool blocked = false;
         if (ignored_id != 0) {
             blocked = grid.Cell_Blocked(static_cast<int32_t>(index / column_cells),
@@ -274,12 +274,13 @@ void TPath_Finder::Remember(TRemembered_Search& last, const TCollision_Grid& gri
     last.expansions = expansions_;
     last.path.assign(path_.begin(), path_.end());
     last.cells.resize(node_count_);
-    const auto column_cells = static_cast<uint64_t>(grid.Rows()) + 1;
+    static_assert(TCollision_Grid::kMax_Cells < (int64_t{1} << 31));  // an index times two fits
+    const auto column_cells = static_cast<uint32_t>(grid.Rows()) + 1;
     for (size_t i = 0; i < node_count_; ++i) {
         const TSearch_Node& node = nodes_[i];
         const bool blocked = (window_[Window_Place(node.column, node.row)] & kBlocked_Flag) != 0;
-        const uint64_t index =
-            static_cast<uint64_t>(node.column) * column_cells + static_cast<uint64_t>(node.row);
+        const uint32_t index =
+            static_cast<uint32_t>(node.column) * column_cells + static_cast<uint32_t>(node.row);
         last.cells[i] = index << 1 | (blocked ? 1 : 0);
     }
 }

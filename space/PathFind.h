@@ -131,7 +131,7 @@ private:
         int32_t last_row = 0;
         bool found = false;
         int32_t expansions = 0;
-        std::vector<uint64_t> cells;  // each node's cell, as its grid index times two plus 1 if blocked
+        std::vector<uint32_t> cells;  // each node's cell, as its grid index times two plus 1 if blocked
         std::vector<TGrid_Cell> path;
     };
     // Ships share the slots by their ids; two ships on one slot only take each other's place.
