@@ -1,6 +1,7 @@
 #include "ai/AI_Mind.h"
 #include "foundation/Io.h"
 #include "foundation/Struct_Helpers.h"
+#include "tests/RowName.h"
 
 #include <gtest/gtest.h>
 
@@ -67,6 +68,7 @@ struct Step_Case {
     double own_x, own_y, target_x, target_y, own_radius, target_radius;
     bool want_destination;
     double want_x, want_y;
+    friend void PrintTo(const Step_Case& c, std::ostream* os) { *os << c.name; }
 };
 
 const Step_Case kSteps[] = {
@@ -99,7 +101,7 @@ TEST_P(MindStep, TurnsTheStateIntoADestination) {
     EXPECT_EQ(mind.previous_x, c.own_x) << c.name;
     EXPECT_EQ(mind.previous_y, c.own_y) << c.name;
 }
-INSTANTIATE_TEST_SUITE_P(AIMind, MindStep, ::testing::ValuesIn(kSteps));
+INSTANTIATE_TEST_SUITE_P(AIMind, MindStep, ::testing::ValuesIn(kSteps), Row_Name());
 
 TEST(AIMind, ARandomStateGivesANewPointOnlyEveryFourthThink) {
     const TAI_Script script = Load(kScript);

@@ -1,6 +1,7 @@
 #include "ai/AI_Mind.h"
 #include "ships/SpaceObject_Ship.h"
 #include "space/SpaceObjectList.h"
+#include "tests/RowName.h"
 
 #include <gtest/gtest.h>
 
@@ -113,6 +114,7 @@ struct Situation {
     std::function<void(Arena_Kit&, TShip&)> setup;
     const char* want_ai;  // the AI type in use afterwards; nullptr when the script was not asked
     std::optional<TMap_Point> want_destination;
+    friend void PrintTo(const Situation& c, std::ostream* os) { *os << c.name; }
 };
 
 const Situation kSituations[] = {
@@ -231,7 +233,7 @@ TEST_P(Navigate, ChoosesTheAITypeAndDestinationTheSituationCallsFor) {
         EXPECT_NEAR(ship.flight.destination_y, c.want_destination->y, 1e-9) << c.name;
     }
 }
-INSTANTIATE_TEST_SUITE_P(AIPilot, Navigate, ::testing::ValuesIn(kSituations));
+INSTANTIATE_TEST_SUITE_P(AIPilot, Navigate, ::testing::ValuesIn(kSituations), Row_Name());
 
 TEST(AIPilot, FightersFormUpFiftyFromTheirCarrier_LeftAheadAndRightByTheirPlace) {
     Arena_Kit kit;

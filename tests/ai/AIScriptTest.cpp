@@ -4,6 +4,7 @@
 #include "foundation/ErrorReport.h"
 #include "foundation/Struct_Helpers.h"
 #include "platform/FileSystem.h"
+#include "tests/RowName.h"
 
 #include <gtest/gtest.h>
 
@@ -177,6 +178,7 @@ struct State_Case {
     double distance;
     uint16_t want_state;
     TAI_Movement_Type want_movement;
+    friend void PrintTo(const State_Case& c, std::ostream* os) { *os << c.name; }
 };
 
 // Hunter (scale 1): Chase 10 at 50-500, Pattern 30 at 0-60, "Lurk" (no movement type) 5 at 0-40.
@@ -200,7 +202,7 @@ TEST_P(ChooseState, PicksAmongTheStatesValidAtTheDistance) {
         EXPECT_EQ(choice.movement, c.want_movement) << c.name;
     }
 }
-INSTANTIATE_TEST_SUITE_P(AIScript, ChooseState, ::testing::ValuesIn(kStates));
+INSTANTIATE_TEST_SUITE_P(AIScript, ChooseState, ::testing::ValuesIn(kStates), Row_Name());
 
 TEST(AIScriptChoice, DrawsByChanceAmongTheValidStates) {
     const TAI_Script script = Load(kScript, 1.0);
@@ -310,6 +312,7 @@ struct Step_Case {
     bool want_destination;
     uint16_t want_point;
     double want_x, want_y;
+    friend void PrintTo(const Step_Case& c, std::ostream* os) { *os << c.name; }
 };
 
 // Target at (100, 100). Box: (+10, 0), (0, +10), (-10, 0), (0, -10). Short Y around the ship:
@@ -342,7 +345,7 @@ TEST_P(PatternStep, GivesTheNextPointOrKeepsTheLast) {
         EXPECT_DOUBLE_EQ(d->y, c.want_y) << c.name;
     }
 }
-INSTANTIATE_TEST_SUITE_P(AIScript, PatternStep, ::testing::ValuesIn(kSteps));
+INSTANTIATE_TEST_SUITE_P(AIScript, PatternStep, ::testing::ValuesIn(kSteps), Row_Name());
 
 TEST(AIScriptPattern, APatternWithoutPointsGivesNoDestination) {
     const TAI_Script script = Load(kHead + "Number Of Patterns := 1\nPattern 1 Name := Empty\n"

@@ -1,4 +1,5 @@
 #include "engine/device/WDX_GL.h"
+#include "tests/RowName.h"
 
 #include <gtest/gtest.h>
 
@@ -36,6 +37,7 @@ struct ScaleCase {
     const char* name;
     int window_width, window_height;
     float want_scale;
+    friend void PrintTo(const ScaleCase& c, std::ostream* os) { *os << c.name; }
 };
 
 const ScaleCase kScales[] = {
@@ -63,7 +65,7 @@ TEST_P(RenderScale, FollowsTheOutputsSizeInTheWindow) {
     EXPECT_EQ(full->width, static_cast<int>(kW * c.want_scale)) << c.name;
     EXPECT_EQ(Rgb(full->At(full->width - 1, full->height - 1)), 0x102030u) << c.name;
 }
-INSTANTIATE_TEST_SUITE_P(GlDevice, RenderScale, ::testing::ValuesIn(kScales));
+INSTANTIATE_TEST_SUITE_P(GlDevice, RenderScale, ::testing::ValuesIn(kScales), Row_Name());
 
 TEST(GlRenderScale, FillsPicturesAndPointsArePlacedInOutputPixels) {
     auto device = Start_Device(2 * kW, 2 * kH);

@@ -1,6 +1,7 @@
 #include "engine/device/WDX.h"
 #include "engine/device/WDX_XFile.h"
 #include "platform/FileSystem.h"
+#include "tests/RowName.h"
 
 #include <gtest/gtest.h>
 
@@ -224,7 +225,8 @@ INSTANTIATE_TEST_SUITE_P(
         RefusedCase{"unclosed string",
                     kHead + "Material M { 1;1;1;1;; 0; 0;0;0;; 0;0;0;; TextureFilename { \"a.bmp",
                     "quoted text"},
-        RefusedCase{"number where a count belongs", kHead + "Mesh { x;\n}\n", "whole number expected"}));
+        RefusedCase{"number where a count belongs", kHead + "Mesh { x;\n}\n", "whole number expected"}),
+    Row_Name());
 
 TEST(XFileReader, CommentsTemplatesAndUnknownObjectsAreAccepted) {
     const std::string text = kHead +

@@ -1,4 +1,5 @@
 #include "engine/Camera.h"
+#include "tests/RowName.h"
 
 #include <cmath>
 #include <gtest/gtest.h>
@@ -19,6 +20,7 @@ struct CameraCase {
     bool has_target;
     TVector target;
     TVector want_eye, want_look, want_up;
+    friend void PrintTo(const CameraCase& c, std::ostream* os) { *os << c.name; }
 };
 
 // The followed ship is at p = (100, 200, 0); the free camera terms are the starting ones (zoom 1,
@@ -152,7 +154,7 @@ TEST_P(CameraModes, PlacesEyeLookAtAndUp) {
     EXPECT_EQ(p.look_at, c.want_look) << c.name;
     EXPECT_EQ(p.up, c.want_up) << c.name;
 }
-INSTANTIATE_TEST_SUITE_P(Camera, CameraModes, ::testing::ValuesIn(kCameras));
+INSTANTIATE_TEST_SUITE_P(Camera, CameraModes, ::testing::ValuesIn(kCameras), Row_Name());
 
 TEST(Camera, AFollowedPlacementMovesThePanToTheEye) {
     TFollow_Info follow;
@@ -194,6 +196,7 @@ struct KeptCase {
     TVector position;
     TVector map_camera;
     float zoom;
+    friend void PrintTo(const KeptCase& c, std::ostream* os) { *os << c.name; }
 };
 
 // Each of these would give an eye on its look-at point or a camera that is not a number.
@@ -227,7 +230,7 @@ TEST_P(CameraKept, KeepsThePreviousCamera) {
     EXPECT_EQ(p.up, terms.previous_up) << c.name;
     EXPECT_EQ(p.pan_y, terms.pan_y) << c.name;
 }
-INSTANTIATE_TEST_SUITE_P(Camera, CameraKept, ::testing::ValuesIn(kKept));
+INSTANTIATE_TEST_SUITE_P(Camera, CameraKept, ::testing::ValuesIn(kKept), Row_Name());
 
 TEST(Camera, AZoomOfZeroOrNotANumberLeavesThePanAsItWas) {
     // Zooms come from saved games; the followed placement itself does not use the zoom in mode 7.

@@ -1,6 +1,7 @@
 #include "EngineTestKit.h"
 
 #include "engine/DepthSort.h"
+#include "tests/RowName.h"
 
 #include <cmath>
 #include <gtest/gtest.h>
@@ -15,6 +16,7 @@ struct SortCase {
     const char* name;
     std::vector<double> distances;
     std::vector<int32_t> want_slots;  // slot i + 1 holds distances[i]
+    friend void PrintTo(const SortCase& c, std::ostream* os) { *os << c.name; }
 };
 
 const SortCase kSorts[] = {
@@ -56,7 +58,7 @@ TEST_P(DepthSortOrder, SortsFarthestFirst) {
         EXPECT_EQ(std::isnan(want) ? kInf : want, keys[i]) << c.name << " at " << i;
     }
 }
-INSTANTIATE_TEST_SUITE_P(DepthSort, DepthSortOrder, ::testing::ValuesIn(kSorts));
+INSTANTIATE_TEST_SUITE_P(DepthSort, DepthSortOrder, ::testing::ValuesIn(kSorts), Row_Name());
 
 TEST(DepthSort, ManyNotANumberDistancesSortSafely) {
     // A comparison that is not a strict weak order lets std::sort run off its range; this many

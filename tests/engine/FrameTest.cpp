@@ -7,6 +7,7 @@
 #include "space/TextureList.h"
 
 #include "../foundation/TestFolder.h"
+#include "tests/RowName.h"
 
 #include <algorithm>
 #include <gtest/gtest.h>
@@ -181,6 +182,7 @@ struct AmbientCase {
     std::optional<double> level;
     double brightness;
     uint32_t want;
+    friend void PrintTo(const AmbientCase& c, std::ostream* os) { *os << c.name; }
 };
 
 const AmbientCase kAmbients[] = {
@@ -204,7 +206,7 @@ TEST_P(SceneAmbient, IsTheLevelAsAGreyRaisedByTheBrightness) {
     ASSERT_TRUE(f.frame->Start());
     EXPECT_EQ(f.device->Get_Render_State(TRender_State::Ambient), c.want) << c.name;
 }
-INSTANTIATE_TEST_SUITE_P(Frame, SceneAmbient, ::testing::ValuesIn(kAmbients));
+INSTANTIATE_TEST_SUITE_P(Frame, SceneAmbient, ::testing::ValuesIn(kAmbients), Row_Name());
 
 TEST(Frame, AMapSetUpMovesTheSceneLightToItsCentre) {
     TLogged_Frame f;
@@ -320,6 +322,7 @@ struct StartupCase {
     int32_t want_mode;
     int want_settings_shown;
     int want_asked;
+    friend void PrintTo(const StartupCase& c, std::ostream* os) { *os << c.name; }
 };
 
 const StartupCase kStartup[] = {
@@ -343,7 +346,7 @@ TEST_P(StartupLoop, EndsOnlyOnPlayOrQuit) {
     EXPECT_EQ(settings, c.want_settings_shown) << c.name;
     EXPECT_EQ(static_cast<int>(asked), c.want_asked) << c.name;
 }
-INSTANTIATE_TEST_SUITE_P(Startup, StartupLoop, ::testing::ValuesIn(kStartup));
+INSTANTIATE_TEST_SUITE_P(Startup, StartupLoop, ::testing::ValuesIn(kStartup), Row_Name());
 
 // --- The game screen with the test scene ----------------------------------------------------------
 

@@ -2,6 +2,7 @@
 
 #include "engine/GameClock.h"
 #include "foundation/GameOptions.h"
+#include "tests/RowName.h"
 
 #include <algorithm>
 #include <gtest/gtest.h>
@@ -128,6 +129,7 @@ struct ClockCase {
     uint8_t rate;
     int64_t frame_ms;
     int64_t want_frame;
+    friend void PrintTo(const ClockCase& c, std::ostream* os) { *os << c.name; }
 };
 
 const ClockCase kClocks[] = {
@@ -153,7 +155,7 @@ TEST_P(GameClockCarry, TheDateStepsWhenTheScaledTimeExceedsTenSeconds) {
     EXPECT_EQ(first, c.want_frame) << c.name;
     EXPECT_EQ(clock.Accumulator(), 0) << c.name;
 }
-INSTANTIATE_TEST_SUITE_P(GameClock, GameClockCarry, ::testing::ValuesIn(kClocks));
+INSTANTIATE_TEST_SUITE_P(GameClock, GameClockCarry, ::testing::ValuesIn(kClocks), Row_Name());
 
 TEST(GameClock, NegativeTimeAddsNothing) {
     TGame_Clock clock;

@@ -1,6 +1,7 @@
 // Scripts of timed input: key names, the line forms, their errors and the order events come out.
 #include "engine/Input_Script.h"
 #include "platform/KeyCodes.h"
+#include "tests/RowName.h"
 
 #include <gtest/gtest.h>
 
@@ -9,6 +10,7 @@ namespace {
 struct NameCase {
     const char* name;
     int key;
+    friend void PrintTo(const NameCase& c, std::ostream* os) { *os << c.name; }
 };
 const NameCase kNames[] = {
     {"A", 'A'},
@@ -35,7 +37,7 @@ class KeyNames : public ::testing::TestWithParam<NameCase> {};
 TEST_P(KeyNames, GiveTheGamesKeyNumbers) {
     EXPECT_EQ(Key_From_Name(GetParam().name), GetParam().key) << GetParam().name;
 }
-INSTANTIATE_TEST_SUITE_P(Script, KeyNames, ::testing::ValuesIn(kNames));
+INSTANTIATE_TEST_SUITE_P(Script, KeyNames, ::testing::ValuesIn(kNames), Row_Name());
 
 TEST(InputScript, ReadsEveryLineFormAndHandsEventsOutInTimeOrder) {
     TInput_Script script;

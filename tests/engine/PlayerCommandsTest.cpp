@@ -5,6 +5,7 @@
 #include "engine/Player_Commands.h"
 #include "platform/KeyCodes.h"
 #include "space/DebugSwitches.h"
+#include "tests/RowName.h"
 
 #include <gtest/gtest.h>
 
@@ -25,6 +26,7 @@ struct KeyCase {
     int key;
     bool ctrl;
     K want;
+    friend void PrintTo(const KeyCase& c, std::ostream* os) { *os << c.name; }
 };
 
 const KeyCase kDefault_Keys[] = {
@@ -60,7 +62,7 @@ TEST_P(DefaultKeys, MapToTheirCommand) {
     const TMachine_Option_Values options;
     EXPECT_EQ(Command_For_Key(options, c.key, c.ctrl), c.want) << c.name;
 }
-INSTANTIATE_TEST_SUITE_P(Bindings, DefaultKeys, ::testing::ValuesIn(kDefault_Keys));
+INSTANTIATE_TEST_SUITE_P(Bindings, DefaultKeys, ::testing::ValuesIn(kDefault_Keys), Row_Name());
 
 TEST(KeyBindings, TwoCommandsOnOneKeyRunTheHigherNumber) {
     TMachine_Option_Values options;
@@ -120,6 +122,7 @@ TEST(PlayerKeys, TheSetOffsetViewTurnsTheArrowsAndKeypadIntoTheCamera) {
 struct HeadingCase {
     const char* name;
     double heading, delta, want;
+    friend void PrintTo(const HeadingCase& c, std::ostream* os) { *os << c.name; }
 };
 const HeadingCase kHeadings[] = {
     {"a left turn past 2 pi wraps", 6.25, 0.0872664626, 6.3372664626 - 2 * std::numbers::pi},
@@ -137,7 +140,7 @@ TEST_P(TurnHeading, StaysWithinAFullCircle) {
     EXPECT_GE(h, 0) << c.name;
     EXPECT_LT(h, 2 * std::numbers::pi) << c.name;
 }
-INSTANTIATE_TEST_SUITE_P(Turns, TurnHeading, ::testing::ValuesIn(kHeadings));
+INSTANTIATE_TEST_SUITE_P(Turns, TurnHeading, ::testing::ValuesIn(kHeadings), Row_Name());
 
 TEST(TimeRateCommands, StepOneRateAtATimeWithinOneToSevenAndSayIt) {
     TScreen_Rig rig;
@@ -368,6 +371,7 @@ struct ConsoleCase {
     const char* text;
     const char* word;
     const char* argument;
+    friend void PrintTo(const ConsoleCase& c, std::ostream* os) { *os << '"' << c.text << '"'; }
 };
 const ConsoleCase kConsole[] = {
     {"WARP3", "warp", "3"},
@@ -418,6 +422,7 @@ struct FirePointCase {
     bool ok;
     int32_t point, axis;
     float value;
+    friend void PrintTo(const FirePointCase& c, std::ostream* os) { *os << '"' << c.argument << '"'; }
 };
 const FirePointCase kFire_Points[] = {
     {"023-1.5", true, 2, 3, -1.5f}, {" 1120 ", true, 11, 2, 0}, {"02", false, 0, 0, 0},

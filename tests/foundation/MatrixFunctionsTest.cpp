@@ -1,4 +1,5 @@
 #include "foundation/MatrixFunctions.h"
+#include "tests/RowName.h"
 
 #include <gtest/gtest.h>
 
@@ -37,6 +38,7 @@ struct VectorCase {
     const char* name;
     std::function<TVector()> compute;
     TVector want;
+    friend void PrintTo(const VectorCase& c, std::ostream* os) { *os << c.name; }
 };
 
 const VectorCase kVectors[] = {
@@ -118,7 +120,7 @@ TEST_P(VectorFunctions, GiveTheHandWorkedResult) {
     Expect_Near(got, c.want, 1e-6f, c.name);
     EXPECT_FALSE(std::isnan(got.x) || std::isnan(got.y) || std::isnan(got.z)) << c.name;
 }
-INSTANTIATE_TEST_SUITE_P(MatrixFunctions, VectorFunctions, ::testing::ValuesIn(kVectors));
+INSTANTIATE_TEST_SUITE_P(MatrixFunctions, VectorFunctions, ::testing::ValuesIn(kVectors), Row_Name());
 
 TEST(MatrixFunctions, LengthDotAndDistance) {
     EXPECT_FLOAT_EQ(Vector_Length({3, 4, 12}), 13);
@@ -185,6 +187,7 @@ struct DeterminantCase {
     const char* name;
     TMatrix m;
     float want;
+    friend void PrintTo(const DeterminantCase& c, std::ostream* os) { *os << c.name; }
 };
 
 const DeterminantCase kDeterminants[] = {
@@ -202,7 +205,7 @@ class Determinants : public ::testing::TestWithParam<DeterminantCase> {};
 TEST_P(Determinants, ExpandAlongRowZero) {
     EXPECT_FLOAT_EQ(Matrix_Determinant(GetParam().m), GetParam().want) << GetParam().name;
 }
-INSTANTIATE_TEST_SUITE_P(MatrixFunctions, Determinants, ::testing::ValuesIn(kDeterminants));
+INSTANTIATE_TEST_SUITE_P(MatrixFunctions, Determinants, ::testing::ValuesIn(kDeterminants), Row_Name());
 
 TEST(MatrixFunctions, InverseIsTheAdjugateOverTheDeterminant) {
     TMatrix inverse;
@@ -267,6 +270,7 @@ struct RayCase {
     bool want;
     TVector want_hit;
     double want_fraction;
+    friend void PrintTo(const RayCase& c, std::ostream* os) { *os << c.name; }
 };
 
 const RayCase kRays[] = {
@@ -301,4 +305,4 @@ TEST_P(RaySphere, FollowsTheSteps) {
         EXPECT_EQ(hit, (TVector{-7, -7, -7})) << c.name << ": a miss leaves Hit alone";
     }
 }
-INSTANTIATE_TEST_SUITE_P(MatrixFunctions, RaySphere, ::testing::ValuesIn(kRays));
+INSTANTIATE_TEST_SUITE_P(MatrixFunctions, RaySphere, ::testing::ValuesIn(kRays), Row_Name());

@@ -2,6 +2,7 @@
 // rules and the scrambler tables, never produced by the writer: a change in any table, key, tag or
 // byte order breaks these tests, and with it every save file already on players' disks.
 #include "foundation/Io.h"
+#include "tests/RowName.h"
 
 #include <gtest/gtest.h>
 
@@ -259,6 +260,7 @@ struct ExtendedCase {
     const char* name;
     double value;
     std::vector<int> bytes;  // significand low byte first, then exponent low, sign|exponent high
+    friend void PrintTo(const ExtendedCase& c, std::ostream* os) { *os << c.name; }
 };
 
 // Doubles and their 80-bit form, worked by hand: exponent' = exponent - 1023 + 16383, the
@@ -299,13 +301,14 @@ TEST_P(ExtendedFloats, EncodeAndDecodeByHand) {
     double back = Extended_To_Double(in);
     EXPECT_EQ(std::memcmp(&back, &c.value, sizeof back), 0) << c.name;
 }
-INSTANTIATE_TEST_SUITE_P(SaveStream, ExtendedFloats, ::testing::ValuesIn(kExtended));
+INSTANTIATE_TEST_SUITE_P(SaveStream, ExtendedFloats, ::testing::ValuesIn(kExtended), Row_Name());
 
 struct DecodeCase {
     const char* name;
     uint64_t significand;
     int top;  // sign and exponent
     double want;
+    friend void PrintTo(const DecodeCase& c, std::ostream* os) { *os << c.name; }
 };
 
 constexpr double kTiny = 4.9406564584124654e-324;  // 2^-1074
@@ -341,7 +344,7 @@ TEST_P(ExtendedDecode, RoundsOnceToNearestEven) {
     in[9] = static_cast<uint8_t>(c.top >> 8);
     EXPECT_EQ(Extended_To_Double(in), c.want) << c.name;
 }
-INSTANTIATE_TEST_SUITE_P(SaveStream, ExtendedDecode, ::testing::ValuesIn(kDecode));
+INSTANTIATE_TEST_SUITE_P(SaveStream, ExtendedDecode, ::testing::ValuesIn(kDecode), Row_Name());
 
 TEST(SaveStreamGolden, NotANumberSurvivesBothWays) {
     uint8_t out[10];

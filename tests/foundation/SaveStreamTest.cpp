@@ -1,6 +1,7 @@
 #include "foundation/Io.h"
 #include "platform/FileSystem.h"
 #include "platform/Random.h"
+#include "tests/RowName.h"
 
 #include <gtest/gtest.h>
 
@@ -426,6 +427,7 @@ struct DamagedCase {
     std::string bytes;
     Op op;  // read after Begin_Read_Stream (Op::Begin: only the selector is read)
     const char* message;
+    friend void PrintTo(const DamagedCase& c, std::ostream* os) { *os << c.name; }
 };
 
 const std::string kSel = Bytes({0x02, 0x0B});  // selector 11
@@ -517,7 +519,7 @@ TEST_P(DamagedStreams, FailWithAClearErrorAndStayFailed) {
     r.Fail("a later reason");
     EXPECT_EQ(r.Error(), first);
 }
-INSTANTIATE_TEST_SUITE_P(SaveStream, DamagedStreams, ::testing::ValuesIn(kDamaged));
+INSTANTIATE_TEST_SUITE_P(SaveStream, DamagedStreams, ::testing::ValuesIn(kDamaged), Row_Name());
 
 // Every prefix of a good stream fails cleanly when read as the full record, and every single-byte
 // change either reads or fails cleanly: no crash, no read past the end (the sanitizers watch).

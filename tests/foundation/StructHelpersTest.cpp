@@ -1,4 +1,5 @@
 #include "foundation/Struct_Helpers.h"
+#include "tests/RowName.h"
 
 #include <gtest/gtest.h>
 
@@ -255,7 +256,7 @@ const TokenCase kTokenCases[] = {
     {"UTF-8 text around tokens is kept", {"<NAME>"}, {"Ærin"}, "Grüße, <name>.", "Grüße, Ærin.", 0},
     {"empty text", {"<A>"}, {""}, "", "", 0},
 };
-INSTANTIATE_TEST_SUITE_P(Texts, ReplaceTokens, ::testing::ValuesIn(kTokenCases));
+INSTANTIATE_TEST_SUITE_P(Texts, ReplaceTokens, ::testing::ValuesIn(kTokenCases), Row_Name());
 
 TEST(Distance2D, EuclideanWithoutIntegerOverflow) {
     struct Case {

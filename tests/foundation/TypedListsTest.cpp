@@ -22,6 +22,7 @@ template <typename F> std::string List_Error_Of(F call) {
 struct GrowthCase {
     int32_t capacity;
     int32_t want;
+    friend void PrintTo(const GrowthCase& c, std::ostream* os) { *os << "capacity " << c.capacity; }
 };
 
 // Add on a full list grows by 4 up to capacity 4, by 8 from 5 to 8, by 16 above 8.

@@ -1,4 +1,5 @@
 #include "space/Class_XFiles.h"
+#include "tests/RowName.h"
 #include "tests/ships/ProjectileTestKit.h"
 
 #include <gtest/gtest.h>
@@ -55,6 +56,7 @@ TEST(Beam, GrowsBurnsFadesAndDeliversItsShareEachStep) {
 struct Arc_Case {
     uint16_t firing_point;
     size_t deliveries;
+    friend void PrintTo(const Arc_Case& c, std::ostream* os) { *os << "firing point " << c.firing_point; }
 };
 
 class Beam_Arc : public ::testing::TestWithParam<Arc_Case> {};
@@ -224,6 +226,7 @@ struct Shield_Case {
     double shield;  // toward the mine
     bool triggers;
     double damage;
+    friend void PrintTo(const Shield_Case& c, std::ostream* os) { *os << c.name; }
 };
 
 const Shield_Case kShield_Cases[] = {
@@ -251,7 +254,7 @@ TEST_P(Mine_Shields, ReactsToRaisedShieldsWithinReach) {
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(Projectiles, Mine_Shields, ::testing::ValuesIn(kShield_Cases));
+INSTANTIATE_TEST_SUITE_P(Projectiles, Mine_Shields, ::testing::ValuesIn(kShield_Cases), Row_Name());
 
 TEST(Mine, DamagesItsOwnLayerToo) {
     Mine_Field f;

@@ -1,5 +1,6 @@
 #include "foundation/ErrorReport.h"
 #include "ships/Class_Comp.h"
+#include "tests/RowName.h"
 
 #include <gtest/gtest.h>
 
@@ -125,6 +126,7 @@ struct RecordCase {
     const char* name;
     Changes changes;
     std::vector<std::string> want_errors;
+    friend void PrintTo(const RecordCase& c, std::ostream* os) { *os << c.name; }
 };
 
 const RecordCase kRecords[] = {
@@ -230,7 +232,7 @@ TEST_P(CompClassRecord, ReportsEachProblemWordForWordAndKeepsTheClass) {
     EXPECT_EQ(loaded.errors, c.want_errors) << c.name;
     EXPECT_EQ(loaded.list.Comp_Class_Count(), 1) << c.name;  // the record is still used
 }
-INSTANTIATE_TEST_SUITE_P(Components, CompClassRecord, ::testing::ValuesIn(kRecords));
+INSTANTIATE_TEST_SUITE_P(Components, CompClassRecord, ::testing::ValuesIn(kRecords), Row_Name());
 
 // ---- The values read ---------------------------------------------------------------------------
 

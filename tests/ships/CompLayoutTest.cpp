@@ -80,6 +80,7 @@ struct ArcCase {
     const char* value;
     bool ok;
     uint16_t want;
+    friend void PrintTo(const ArcCase& c, std::ostream* os) { *os << "arc " << c.value; }
 };
 
 const ArcCase kArcs[] = {

@@ -1,4 +1,5 @@
 #include "ships/Component.h"
+#include "tests/RowName.h"
 
 #include <gtest/gtest.h>
 
@@ -34,6 +35,7 @@ struct LevelCase {
     TComp_Level_Modifiers modifiers;  // credit %, energy %, credit amount, energy amount
     int32_t energy;
     int32_t want_level, want_credit, want_energy;
+    friend void PrintTo(const LevelCase& c, std::ostream* os) { *os << c.name; }
 };
 
 const LevelCase kLevels[] = {
@@ -76,7 +78,7 @@ TEST_P(CreateComponentLevels, PricesAndEnergyFollowTheLevel) {
     EXPECT_EQ(instance.credit_value, c.want_credit) << c.name;
     EXPECT_EQ(instance.energy_consumption, c.want_energy) << c.name;
 }
-INSTANTIATE_TEST_SUITE_P(Components, CreateComponentLevels, ::testing::ValuesIn(kLevels));
+INSTANTIATE_TEST_SUITE_P(Components, CreateComponentLevels, ::testing::ValuesIn(kLevels), Row_Name());
 
 TEST(CreateComponent, DrawsTheLevelWithinTheRange) {
     TComp_Class comp_class = Class_With_Price(100);
@@ -212,6 +214,7 @@ struct DamageCase {
     int32_t want_percent;
     bool want_destroyed;
     uint16_t want_left;
+    friend void PrintTo(const DamageCase& c, std::ostream* os) { *os << c.name; }
 };
 
 const DamageCase kDamage[] = {
@@ -239,7 +242,7 @@ TEST_P(ComponentDamage, PercentDestroyedAndStructureLeft) {
     EXPECT_EQ(i.Is_Destroyed(), c.want_destroyed) << c.name;
     EXPECT_EQ(i.Structure_Left(), c.want_left) << c.name;
 }
-INSTANTIATE_TEST_SUITE_P(Components, ComponentDamage, ::testing::ValuesIn(kDamage));
+INSTANTIATE_TEST_SUITE_P(Components, ComponentDamage, ::testing::ValuesIn(kDamage), Row_Name());
 
 TEST(ComponentDamage, NotANumberCountsAsNoDamage) {
     TShip_Component i = Instance(20, std::nan(""));
@@ -299,6 +302,7 @@ struct RangeCase {
     uint16_t structure;
     double distance;
     int32_t want;
+    friend void PrintTo(const RangeCase& c, std::ostream* os) { *os << c.name; }
 };
 
 const RangeCase kRanges[] = {
@@ -323,7 +327,7 @@ TEST_P(DamageAtRange, FallsOffWithDistanceAndDamage) {
     i.maximum_range = 300;
     EXPECT_EQ(i.Damage_At_Range(c.distance), c.want) << c.name;
 }
-INSTANTIATE_TEST_SUITE_P(Components, DamageAtRange, ::testing::ValuesIn(kRanges));
+INSTANTIATE_TEST_SUITE_P(Components, DamageAtRange, ::testing::ValuesIn(kRanges), Row_Name());
 
 TEST(WeaponFigures, DamageAtRangeExactPercentAgainstRealArithmetic) {
     // (100 - 29) * 100 div 100 = 71, where 0.71 * 100 truncates to 70
@@ -386,6 +390,9 @@ struct VehicleCase {
     const char* allowed;
     TSpace_Object_Type type;
     bool want;
+    friend void PrintTo(const VehicleCase& c, std::ostream* os) {
+        *os << '"' << c.allowed << "\" for " << Enum_Name(c.type);
+    }
 };
 
 const VehicleCase kVehicles[] = {

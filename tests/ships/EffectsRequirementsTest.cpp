@@ -1,5 +1,6 @@
 #include "ships/EffectList.h"
 #include "ships/Requirements.h"
+#include "tests/RowName.h"
 
 #include <gtest/gtest.h>
 
@@ -11,6 +12,7 @@ struct TextCase {
     int32_t level;
     int32_t reduction;
     const char* want;
+    friend void PrintTo(const TextCase& c, std::ostream* os) { *os << c.name; }
 };
 
 const TextCase kTexts[] = {
@@ -73,7 +75,7 @@ TEST_P(EffectText, DescribesTheEffectAtItsLevel) {
     list.Add_Effect(c.entry);
     EXPECT_EQ(list.Effect_Text(1, c.level, c.reduction), c.want) << c.name;
 }
-INSTANTIATE_TEST_SUITE_P(Effects, EffectText, ::testing::ValuesIn(kTexts));
+INSTANTIATE_TEST_SUITE_P(Effects, EffectText, ::testing::ValuesIn(kTexts), Row_Name());
 
 TEST(EffectList, ValuesSumsAndBounds) {
     TEffect_List list;
@@ -118,6 +120,7 @@ struct ValueCase {
     TRequirement requirement;
     int32_t level;
     int32_t want;
+    friend void PrintTo(const ValueCase& c, std::ostream* os) { *os << c.name; }
 };
 
 const ValueCase kValues[] = {
@@ -153,7 +156,7 @@ TEST_P(RequirementValue, GrowsByItsModifier) {
     list.Add_Requirement(c.requirement);
     EXPECT_EQ(list.Requirement_Value(1, c.level), c.want) << c.name;
 }
-INSTANTIATE_TEST_SUITE_P(Requirements, RequirementValue, ::testing::ValuesIn(kValues));
+INSTANTIATE_TEST_SUITE_P(Requirements, RequirementValue, ::testing::ValuesIn(kValues), Row_Name());
 
 TEST(Requirements, ValueAndTextOutsideTheListAreEmpty) {
     TRequirements list;
@@ -167,6 +170,7 @@ TEST(Requirements, ValueAndTextOutsideTheListAreEmpty) {
 struct ReqTextCase {
     TRequirement_Type type;
     const char* want;
+    friend void PrintTo(const ReqTextCase& c, std::ostream* os) { *os << c.want; }
 };
 
 const ReqTextCase kReqTexts[] = {

@@ -2,6 +2,7 @@
 // items, and every refusal with the message the player reads.
 #include "ShipTestKit.h"
 #include "ships/Inventory.h"
+#include "tests/RowName.h"
 
 #include <gtest/gtest.h>
 
@@ -50,6 +51,7 @@ struct RefusalCase {
     bool docked;
     int32_t want_code;
     const char* want_message;
+    friend void PrintTo(const RefusalCase& c, std::ostream* os) { *os << c.name; }
 };
 
 const RefusalCase kRefusals[] = {
@@ -122,7 +124,7 @@ TEST_P(RefusedPlacement, KeepsTheItemInHandAndTheInventoryUnchanged) {
     EXPECT_EQ(f.services.interface_sounds, want_sounds) << c.name;
 }
 
-INSTANTIATE_TEST_SUITE_P(Rules, RefusedPlacement, ::testing::ValuesIn(kRefusals));
+INSTANTIATE_TEST_SUITE_P(Rules, RefusedPlacement, ::testing::ValuesIn(kRefusals), Row_Name());
 
 TEST(InventoryFitting, TheHoldTakesAnythingDockedOrNot) {
     Fitting f;

@@ -3,6 +3,7 @@
 #include "ships/Inventory.h"
 #include "ShipTestKit.h"
 #include "foundation/Io.h"
+#include "tests/RowName.h"
 
 #include <gtest/gtest.h>
 
@@ -260,6 +261,7 @@ struct BadEntry {
     uint16_t bank;
     double reload;
     const char* want_error;
+    friend void PrintTo(const BadEntry& c, std::ostream* os) { *os << c.name; }
 };
 
 // A nine-slot ship has positions 1 ... 117.
@@ -302,7 +304,7 @@ TEST_P(InventoryBadRecord, FailsTheLoadWithAClearErrorAndLeavesTheListEmpty) {
     EXPECT_EQ(registry.Component_Count(), 0) << c.name;
 }
 
-INSTANTIATE_TEST_SUITE_P(Limits, InventoryBadRecord, ::testing::ValuesIn(kBad_Entries));
+INSTANTIATE_TEST_SUITE_P(Limits, InventoryBadRecord, ::testing::ValuesIn(kBad_Entries), Row_Name());
 
 TEST(InventorySave, AnIndexThatNamesNoInstanceIsFoundOnceTheRegistryIsRead) {
     Registry_And_Inventory r;

@@ -1,3 +1,4 @@
+#include "tests/RowName.h"
 #include "tests/ships/ProjectileTestKit.h"
 
 #include <gtest/gtest.h>
@@ -70,6 +71,7 @@ struct End_Case {
     TWeapon_Type type;
     int what;  // 0 target killed, 1 component removed, 2 launched without a target, 3 no weapon effect
     bool ends;
+    friend void PrintTo(const End_Case& c, std::ostream* os) { *os << c.name; }
 };
 
 const End_Case kEnds[] = {
@@ -124,7 +126,7 @@ TEST_P(Flight_End, EndsAtTheNextStepWithoutDamage) {
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(Projectiles, Flight_End, ::testing::ValuesIn(kEnds));
+INSTANTIATE_TEST_SUITE_P(Projectiles, Flight_End, ::testing::ValuesIn(kEnds), Row_Name());
 
 TEST(Torpedo, SparesItsShooterForTheFirstFortyPercentOfItsRange) {
     Battle b;

@@ -4,6 +4,7 @@
 #include "DamageTestKit.h"
 
 #include "platform/Random.h"
+#include "tests/RowName.h"
 
 #include <gtest/gtest.h>
 
@@ -25,6 +26,7 @@ struct SideCase {
     double heading;
     float dx, dy;  // the point relative to the ship
     int32_t want;
+    friend void PrintTo(const SideCase& c, std::ostream* os) { *os << c.name; }
 };
 
 // Heading h points along (-sin h, cos h); the right of the nose is that direction turned a quarter
@@ -64,7 +66,7 @@ TEST_P(HitSide, GivesTheSideThePointLiesOnRelativeToTheHeading) {
     const TVector point{500 + c.dx, 500 + c.dy, 0};
     EXPECT_EQ(Hit_Side(*d.ship, point), c.want) << c.name;
 }
-INSTANTIATE_TEST_SUITE_P(Damage, HitSide, ::testing::ValuesIn(kSides));
+INSTANTIATE_TEST_SUITE_P(Damage, HitSide, ::testing::ValuesIn(kSides), Row_Name());
 
 TEST(HitSide, ShieldTowardIsTheShieldOfThatSide) {
     Damage_Ship d;
@@ -90,6 +92,7 @@ struct HitCase {
     double armor;    // structure left of the struck side's armor
     bool phased;
     double want_shields, want_armor, want_interior_lost;
+    friend void PrintTo(const HitCase& c, std::ostream* os) { *os << c.name; }
 };
 
 const HitCase kHits[] = {
@@ -171,13 +174,14 @@ TEST_P(TakeHit, SplitsTheHitBetweenShieldsArmorAndInterior) {
     }
     EXPECT_FALSE(s.destruction.dying) << c.name;
 }
-INSTANTIATE_TEST_SUITE_P(Damage, TakeHit, ::testing::ValuesIn(kHits));
+INSTANTIATE_TEST_SUITE_P(Damage, TakeHit, ::testing::ValuesIn(kHits), Row_Name());
 
 struct EffectCase {
     const char* name;
     TDamage_Type type;
     double amount;
     double want_crew, want_energy, want_speed_slow;
+    friend void PrintTo(const EffectCase& c, std::ostream* os) { *os << c.name; }
 };
 
 // Crew 50, energy 100; psychic resistance 50, crew toxins 30, energy absorption 25, speed
@@ -205,7 +209,7 @@ TEST_P(SpecialDamage, ActsInsteadOfHarmingTheStructure) {
     EXPECT_DOUBLE_EQ(s.defence.speed_slow, c.want_speed_slow) << c.name;
     EXPECT_EQ(s.defence.internal, 1000) << c.name;
 }
-INSTANTIATE_TEST_SUITE_P(Damage, SpecialDamage, ::testing::ValuesIn(kEffects));
+INSTANTIATE_TEST_SUITE_P(Damage, SpecialDamage, ::testing::ValuesIn(kEffects), Row_Name());
 
 TEST(SpecialDamage, APsychicHitThatTakesTheLastCrewKillsTheShip) {
     Hit_Ship h(false);
@@ -266,6 +270,7 @@ TEST(TakeHit, ArmorComponentsOfTheStruckSideTakeTheHitInInventoryOrder) {
 struct AmountCase {
     const char* name;
     double amount;
+    friend void PrintTo(const AmountCase& c, std::ostream* os) { *os << c.name; }
 };
 
 const AmountCase kBadAmounts[] = {
@@ -301,7 +306,7 @@ TEST_P(BadAmount, CountsAsNoDamageAndLeavesEveryValueInRange) {
     EXPECT_EQ(s.defence.internal, s.defence.internal_maximum) << c.name;
     EXPECT_FALSE(s.destruction.dying) << c.name;
 }
-INSTANTIATE_TEST_SUITE_P(Damage, BadAmount, ::testing::ValuesIn(kBadAmounts));
+INSTANTIATE_TEST_SUITE_P(Damage, BadAmount, ::testing::ValuesIn(kBadAmounts), Row_Name());
 
 TEST(TakeHit, AHugeHitFillsShieldsAndEnergyOnlyToTheirMaxima) {
     Hit_Ship h(false);
@@ -446,6 +451,7 @@ struct SweepCase {
     const char* name;
     int32_t side;
     std::array<double, 4> want;  // damage of A, B, C, D
+    friend void PrintTo(const SweepCase& c, std::ostream* os) { *os << c.name; }
 };
 
 // A (500, 100), B (50, 200), C (300, 600), D (200, 690).
@@ -474,7 +480,7 @@ TEST_P(InteriorSweep, MeetsTheInternalPartsNearestTheStruckSideFirst) {
     }
     EXPECT_EQ(d.ship->defence.internal, 25) << c.name;
 }
-INSTANTIATE_TEST_SUITE_P(Damage, InteriorSweep, ::testing::ValuesIn(kSweeps));
+INSTANTIATE_TEST_SUITE_P(Damage, InteriorSweep, ::testing::ValuesIn(kSweeps), Row_Name());
 
 TEST(InteriorSweep, PartsOnOneLineShareTheHitInRandomOrder) {
     std::array<int, 2> first_full{};

@@ -104,6 +104,7 @@ struct SequenceCase {
     uint8_t rate;
     int want_steps;   // from a death timer of 2000 ms
     int want_bursts;  // after the first, one each time the explosion timer passes 500
+    friend void PrintTo(const SequenceCase& c, std::ostream* os) { *os << c.name; }
 };
 
 const SequenceCase kSequences[] = {
@@ -137,7 +138,7 @@ TEST_P(DeathSequence, EndsWhenTheDeathTimerRunsOutAtEveryRate) {
     EXPECT_EQ(d.rec.destroyed.size(), 1u) << c.name;
     EXPECT_EQ(bursts, c.want_bursts) << c.name;
 }
-INSTANTIATE_TEST_SUITE_P(Damage, DeathSequence, ::testing::ValuesIn(kSequences));
+INSTANTIATE_TEST_SUITE_P(Damage, DeathSequence, ::testing::ValuesIn(kSequences), Row_Name());
 
 TEST(DeathSequence, TheWreckRollsAndPitchesByItsScaledTumbleRates) {
     Damage_Ship d(5);
@@ -273,6 +274,7 @@ struct ExperienceCase {
     bool attacks_player;
     uint16_t player_level;
     int64_t want;
+    friend void PrintTo(const ExperienceCase& c, std::ostream* os) { *os << c.name; }
 };
 
 const ExperienceCase kExperience[] = {
@@ -299,7 +301,7 @@ TEST_P(Experience, ThePlayerEarnsByTheLevelsAndTheVictimsInterior) {
     ASSERT_TRUE(d.ship->destruction.dying) << c.name;
     EXPECT_EQ(d.rec.experience, (std::vector<int64_t>{c.want})) << c.name;
 }
-INSTANTIATE_TEST_SUITE_P(Damage, Experience, ::testing::ValuesIn(kExperience));
+INSTANTIATE_TEST_SUITE_P(Damage, Experience, ::testing::ValuesIn(kExperience), Row_Name());
 
 TEST(Experience, NoneForAKillByAComputerShipOrByNobody) {
     Damage_Ship d;

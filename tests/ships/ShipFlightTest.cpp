@@ -63,6 +63,7 @@ struct TurnCase {
     double point_x, point_y;  // relative to the ship, or kNone for "no destination"
     double want_heading;
     double want_target_heading;
+    friend void PrintTo(const TurnCase& c, std::ostream* os) { *os << c.name; }
 };
 
 const TurnCase kTurns[] = {
@@ -118,6 +119,7 @@ struct QuarterTurnCase {
     const char* name;
     uint8_t rate;
     int steps;
+    friend void PrintTo(const QuarterTurnCase& c, std::ostream* os) { *os << c.name; }
 };
 
 const QuarterTurnCase kQuarterTurns[] = {
@@ -167,6 +169,7 @@ struct PlatformCase {
     bool target_there;  // ... and names an object of the list
     bool dying;
     double want_heading;  // from heading 1.0, turn rate 0.04
+    friend void PrintTo(const PlatformCase& c, std::ostream* os) { *os << c.name; }
 };
 
 const PlatformCase kPlatforms[] = {
@@ -223,6 +226,7 @@ struct SpeedCase {
     double turn_left;  // target heading - heading
     double want_speed;
     bool want_arrived;  // the destination is cleared
+    friend void PrintTo(const SpeedCase& c, std::ostream* os) { *os << c.name; }
 };
 
 // Acceleration 0.005 throughout: a = 0.005, b = 0.01, fast 0.05 at rate 4 (times 8 at rate 7,
@@ -316,6 +320,7 @@ struct BankCase {
     double turn_left;  // target heading - heading
     double roll;
     double want_roll;
+    friend void PrintTo(const BankCase& c, std::ostream* os) { *os << c.name; }
 };
 
 const BankCase kBanks[] = {
@@ -352,6 +357,7 @@ struct MoveCase {
     double heading;
     double speed;
     float want_x, want_y;  // from (500, 500)
+    friend void PrintTo(const MoveCase& c, std::ostream* os) { *os << c.name; }
 };
 
 const MoveCase kMoves[] = {
@@ -385,6 +391,7 @@ struct AccelerationCase {
     uint8_t rate;
     double want_speed;     // after 10 steps
     double want_distance;  // after 10 steps
+    friend void PrintTo(const AccelerationCase& c, std::ostream* os) { *os << c.name; }
 };
 
 const AccelerationCase kAccelerations[] = {
@@ -522,6 +529,7 @@ struct RefreshCase {
     const char* name;
     double top_speed;
     int refresh_step;
+    friend void PrintTo(const RefreshCase& c, std::ostream* os) { *os << c.name; }
 };
 
 const RefreshCase kRefreshes[] = {
@@ -600,6 +608,7 @@ struct FlashCase {
     uint8_t state;
     int steps;
     double size_before_last;
+    friend void PrintTo(const FlashCase& c, std::ostream* os) { *os << c.name; }
 };
 
 const FlashCase kFlashes[] = {

@@ -1,6 +1,7 @@
 // Regeneration every 200 ms of game time at every time rate, crew death, repair of a section by
 // priority, and spacedock repairs on a budget with their price.
 #include "DamageTestKit.h"
+#include "tests/RowName.h"
 
 #include <gtest/gtest.h>
 
@@ -36,6 +37,7 @@ struct RateCase {
     uint8_t rate;
     int ticks;
     double want_shields;  // shields regeneration 5 per second: 1 point per 200 ms of game time
+    friend void PrintTo(const RateCase& c, std::ostream* os) { *os << c.name; }
 };
 
 const RateCase kRates[] = {
@@ -64,7 +66,7 @@ TEST_P(RegenerationRate, GivesThePerSecondRateInFifthsOfGameTime) {
     }
     EXPECT_DOUBLE_EQ(d.ship->defence.shields[0], c.want_shields) << c.name;
 }
-INSTANTIATE_TEST_SUITE_P(Damage, RegenerationRate, ::testing::ValuesIn(kRates));
+INSTANTIATE_TEST_SUITE_P(Damage, RegenerationRate, ::testing::ValuesIn(kRates), Row_Name());
 
 TEST(Regenerate, RunsFromTheShipsOwnStep) {
     Damage_Ship d;
@@ -345,6 +347,7 @@ struct CostCase {
     int32_t money;
     int32_t want_price;
     bool want_affordable;
+    friend void PrintTo(const CostCase& c, std::ostream* os) { *os << c.name; }
 };
 
 // Fitted damage 2.5 + 4 (at 10 a point: 25 + 40), hold damage 3.7 (37); energy 30 short at 0.5 a
@@ -375,7 +378,7 @@ TEST_P(RepairCost, PricesEachPartTruncatedAndSaysWhetherTheMoneySuffices) {
     EXPECT_EQ(Repair_Cost(*d.ship, c.group, c.money, 7, 0.5, 10, affordable), c.want_price) << c.name;
     EXPECT_EQ(affordable, c.want_affordable) << c.name;
 }
-INSTANTIATE_TEST_SUITE_P(Damage, RepairCost, ::testing::ValuesIn(kCosts));
+INSTANTIATE_TEST_SUITE_P(Damage, RepairCost, ::testing::ValuesIn(kCosts), Row_Name());
 
 TEST(RepairCost, AHugePriceNeverWrapsIntoAnAffordableOne) {
     Damage_Ship d;

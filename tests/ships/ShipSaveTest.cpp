@@ -5,6 +5,7 @@
 #include "foundation/Io.h"
 #include "space/SpaceObjectFactory.h"
 #include "space/SpaceObjectList.h"
+#include "tests/RowName.h"
 
 #include <gtest/gtest.h>
 
@@ -229,6 +230,7 @@ struct VersionCase {
     TSave_Version version;
     bool has_damaged_flags;
     bool has_illegal_flag;
+    friend void PrintTo(const VersionCase& c, std::ostream* os) { *os << "version " << c.version.Text(); }
 };
 
 class ShipSaveVersion : public ::testing::TestWithParam<VersionCase> {};
@@ -260,6 +262,7 @@ struct BadShipCase {
     const char* name;
     std::function<void(TShip&)> spoil;
     const char* want_error;
+    friend void PrintTo(const BadShipCase& c, std::ostream* os) { *os << c.name; }
 };
 
 const BadShipCase kBad_Ships[] = {
@@ -308,7 +311,7 @@ TEST_P(ShipBadRecord, FailsWithAClearReasonAndNeverTouchesTheRegistry) {
     EXPECT_EQ(t.registry.Used_Count(), used_before);
 }
 
-INSTANTIATE_TEST_SUITE_P(Hostile, ShipBadRecord, ::testing::ValuesIn(kBad_Ships));
+INSTANTIATE_TEST_SUITE_P(Hostile, ShipBadRecord, ::testing::ValuesIn(kBad_Ships), Row_Name());
 
 TEST(ShipSave, ACutRecordFailsAtEveryLength) {
     Test_Ship t;

@@ -2,6 +2,7 @@
 // and the puffs they emit away from the ship's centre.
 #include "DamageTestKit.h"
 
+#include "tests/RowName.h"
 #include "tests/space/ModelTestSupport.h"
 
 #include <gtest/gtest.h>
@@ -17,6 +18,7 @@ struct SmokeCase {
     int32_t hull_tonnage;
     double damage;  // of an internal maximum of 100
     size_t want_points;
+    friend void PrintTo(const SmokeCase& c, std::ostream* os) { *os << c.name; }
 };
 
 // n = min(hull tonnage / 150 + 1, 5); points = n - truncate(internal / (75 / n)) below 75 internal.
@@ -44,7 +46,7 @@ TEST_P(Smoke, PointsGrowAsTheInteriorFalls) {
     EXPECT_EQ(d.ship->destruction.smoke_points.size(), c.want_points) << c.name;
     EXPECT_EQ(d.ship->destruction.smoke_on, c.want_points > 0) << c.name;
 }
-INSTANTIATE_TEST_SUITE_P(Damage, Smoke, ::testing::ValuesIn(kSmoke));
+INSTANTIATE_TEST_SUITE_P(Damage, Smoke, ::testing::ValuesIn(kSmoke), Row_Name());
 
 TEST(Smoke, NoneWithoutAnInteriorOrWhileDying) {
     Damage_Ship d;

@@ -3,6 +3,7 @@
 // (ShipTestKit.h): energy 10, crew 5, hull 100 kT, hold 20 kT, shields 1 2 3 4, attack 2.7,
 // defense 1.2, resistances 10 0 0 0 0 93, top speed cap 2, two engine slots.
 #include "ShipTestKit.h"
+#include "tests/RowName.h"
 
 #include <gtest/gtest.h>
 
@@ -96,6 +97,7 @@ struct StatCase {
     const char* name;
     std::vector<Fit> fits;
     Stats want;
+    friend void PrintTo(const StatCase& c, std::ostream* os) { *os << c.name; }
 };
 
 using E = TEffect_Type;
@@ -253,7 +255,7 @@ TEST_P(ShipStatistics, RecalculateGivesTheHandWorkedFigures) {
     EXPECT_EQ(Stats_Of(t.ship), c.want) << c.name;
 }
 
-INSTANTIATE_TEST_SUITE_P(Fitted, ShipStatistics, ::testing::ValuesIn(kStat_Cases));
+INSTANTIATE_TEST_SUITE_P(Fitted, ShipStatistics, ::testing::ValuesIn(kStat_Cases), Row_Name());
 
 TEST(ShipStatistics, CapabilitiesComeFromWorkingComponentsAndReadoutsKnowWhenTheyAreBroken) {
     Test_Ship t;
@@ -361,6 +363,7 @@ struct RestrictionCase {
     double requested;
     double want_desired;
     bool want_restricted;
+    friend void PrintTo(const RestrictionCase& c, std::ostream* os) { *os << c.name; }
 };
 
 // Top speed is 0.8 in every row (one engine of propulsion 1.6 shared by two engine slots).
@@ -394,7 +397,7 @@ TEST_P(SpeedRestriction, CapsThePlayersDesiredSpeed) {
     EXPECT_EQ(t.ship.flight.speed_restricted, c.want_restricted) << c.name;
 }
 
-INSTANTIATE_TEST_SUITE_P(Player, SpeedRestriction, ::testing::ValuesIn(kRestrictions));
+INSTANTIATE_TEST_SUITE_P(Player, SpeedRestriction, ::testing::ValuesIn(kRestrictions), Row_Name());
 
 TEST(ShipStatistics, AddersClampToTheMaximumAndIgnoreSidesThatDoNotExist) {
     Test_Ship t;

@@ -4,6 +4,7 @@
 #include "ShipTestKit.h"
 #include "space/DebugSwitches.h"
 #include "space/SpaceObjectList.h"
+#include "tests/RowName.h"
 
 #include <gtest/gtest.h>
 
@@ -26,6 +27,7 @@ struct PhaseCase {
     bool stop;
     bool nomove;
     Calls want;
+    friend void PrintTo(const PhaseCase& c, std::ostream* os) { *os << c.name; }
 };
 
 const PhaseCase kPhases[] = {
@@ -105,7 +107,7 @@ TEST_P(ShipPhases, RunInTheirFixedOrder) {
     EXPECT_EQ(services.calls, c.want) << c.name;
 }
 
-INSTANTIATE_TEST_SUITE_P(Step, ShipPhases, ::testing::ValuesIn(kPhases));
+INSTANTIATE_TEST_SUITE_P(Step, ShipPhases, ::testing::ValuesIn(kPhases), Row_Name());
 
 TEST(ShipStep, AShipStepsOnceItHasGatheredTwentyMillisecondsAndUsesTheFrameTime) {
     Recording_Services services;

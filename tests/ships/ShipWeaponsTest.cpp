@@ -5,6 +5,7 @@
 #include "ships/SpaceObject_Ship.h"
 #include "space/DebugSwitches.h"
 #include "space/SpaceObjectList.h"
+#include "tests/RowName.h"
 
 #include <gtest/gtest.h>
 
@@ -220,6 +221,7 @@ struct Arc_Case {
     float dx, dy;  // target relative to the shooter's centre
     uint16_t firing_point;
     bool inside;
+    friend void PrintTo(const Arc_Case& c, std::ostream* os) { *os << c.name; }
 };
 
 const Arc_Case kArcs[] = {
@@ -255,7 +257,7 @@ TEST_P(In_Arc_Table, TargetsInsideTheFiringPointsArc) {
     EXPECT_EQ(b.weapons.In_Arc(*shooter, target->Get_Id(), c.firing_point), c.inside) << c.name;
 }
 
-INSTANTIATE_TEST_SUITE_P(Weapons, In_Arc_Table, ::testing::ValuesIn(kArcs));
+INSTANTIATE_TEST_SUITE_P(Weapons, In_Arc_Table, ::testing::ValuesIn(kArcs), Row_Name());
 
 TEST(ShipWeapons, NoTargetIsInNoArc) {
     Battle b;
@@ -274,6 +276,7 @@ struct Fire_Case {
     TSpace_Object_Type target_type;
     bool dying;
     bool can_fire;
+    friend void PrintTo(const Fire_Case& c, std::ostream* os) { *os << c.name; }
 };
 
 const Fire_Case kFires[] = {
@@ -312,7 +315,7 @@ TEST_P(Can_Fire_Table, ReadyWeaponsFireAtLivingShipsInRangeAndArc) {
         << c.name;
 }
 
-INSTANTIATE_TEST_SUITE_P(Weapons, Can_Fire_Table, ::testing::ValuesIn(kFires));
+INSTANTIATE_TEST_SUITE_P(Weapons, Can_Fire_Table, ::testing::ValuesIn(kFires), Row_Name());
 
 TEST(ShipWeapons, OnlyShipsAreFiredAtByBanks) {
     Battle b;
@@ -338,6 +341,7 @@ struct Beam_Case {
     uint16_t shooter_level;
     uint16_t target_level;
     int32_t chance;
+    friend void PrintTo(const Beam_Case& c, std::ostream* os) { *os << c.name; }
 };
 
 const Beam_Case kBeams[] = {
@@ -371,7 +375,7 @@ TEST_P(Beam_Table, HitChanceFromRatingsDistanceAndLevels) {
     EXPECT_EQ(b.weapons.Beam_Hit_Chance(*shooter, target->Get_Id()), c.chance) << c.name;
 }
 
-INSTANTIATE_TEST_SUITE_P(Weapons, Beam_Table, ::testing::ValuesIn(kBeams));
+INSTANTIATE_TEST_SUITE_P(Weapons, Beam_Table, ::testing::ValuesIn(kBeams), Row_Name());
 
 TEST(ShipWeapons, BeamChanceCountsReductionsOffsetsAndCraftBonuses) {
     Battle b;
@@ -469,6 +473,7 @@ struct Hostility_Case {
     TShip* Hostility_World::*ship;
     TShip* Hostility_World::*other;
     bool hostile;
+    friend void PrintTo(const Hostility_Case& c, std::ostream* os) { *os << c.name; }
 };
 
 const Hostility_Case kHostility[] = {
@@ -499,7 +504,7 @@ TEST_P(Hostility_Table, FirstMatchingRuleDecides) {
     EXPECT_EQ(w.b.weapons.Is_Hostile(*(w.*c.ship), *(w.*c.other)), c.hostile) << c.name;
 }
 
-INSTANTIATE_TEST_SUITE_P(Weapons, Hostility_Table, ::testing::ValuesIn(kHostility));
+INSTANTIATE_TEST_SUITE_P(Weapons, Hostility_Table, ::testing::ValuesIn(kHostility), Row_Name());
 
 TEST(ShipWeapons, CaptainsHostilityAndIllegalCargoTurnAlliesOnThePlayer) {
     Hostility_World w;

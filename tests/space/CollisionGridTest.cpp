@@ -32,6 +32,7 @@ struct CoverCase {
     double x, y, radius;
     double grid_radius;  // -1: the radius
     int32_t first_column, last_column, first_row, last_row;
+    friend void PrintTo(const CoverCase& c, std::ostream* os) { *os << c.name; }
 };
 
 // A 100 x 100 map has columns and rows 0 ... 20. The covered cells are trunc((x - r) / 5) - 1 ...
@@ -182,6 +183,7 @@ struct ExtentCase {
     int32_t width, height;
     bool valid;
     int32_t columns, rows;
+    friend void PrintTo(const ExtentCase& c, std::ostream* os) { *os << c.name; }
 };
 
 const ExtentCase kExtents[] = {
@@ -241,6 +243,7 @@ struct BlockedCase {
     int32_t column, row;
     uint16_t ignored_a, ignored_b;
     bool want;
+    friend void PrintTo(const BlockedCase& c, std::ostream* os) { *os << c.name; }
 };
 
 // Ids 1 and 2 share cell (10, 10) through an overflow slot; id 3 alone covers columns and rows 1 ... 3;

@@ -79,6 +79,7 @@ struct WaypointCase {
     TMap_Point want;
     std::vector<TGrid_Cell> want_path;  // end cell first
     int32_t want_expansions;
+    friend void PrintTo(const WaypointCase& c, std::ostream* os) { *os << c.name; }
 };
 
 // Each expected path was found by stepping the search by hand: the start costs g = 1; a step costs

@@ -30,6 +30,7 @@ struct IdCase {
     int filled;                     // ids 1 ... filled are handed out first
     std::vector<uint16_t> removed;  // then these are killed and purged
     std::vector<uint16_t> want;     // the ids of the next adds (0 = refused)
+    friend void PrintTo(const IdCase& c, std::ostream* os) { *os << c.name; }
 };
 
 const IdCase kIds[] = {
@@ -327,6 +328,7 @@ struct StepCase {
     std::vector<int32_t> frames;
     int want_steps;
     double want_travelled;  // speed 1 per step, time-scaled
+    friend void PrintTo(const StepCase& c, std::ostream* os) { *os << c.name; }
 };
 
 const StepCase kSteps[] = {

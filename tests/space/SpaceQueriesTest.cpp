@@ -21,6 +21,7 @@ struct ReachCase {
     float distance;  // from the bolt to the ship ahead of it
     bool want_candidate;
     bool want_hit;
+    friend void PrintTo(const ReachCase& c, std::ostream* os) { *os << c.name; }
 };
 
 // A bolt of speed 10 and radius 0.5 at (50, 50); a ship of radius 1 ahead of it along x. The reach is
@@ -239,6 +240,7 @@ struct CrowdCase {
     double clearance;
     double x, y, z;
     bool want;
+    friend void PrintTo(const CrowdCase& c, std::ostream* os) { *os << c.name; }
 };
 
 // One object of radius 2 at (10, 0, 0).
@@ -338,6 +340,7 @@ struct FilterCase {
     bool sysmapall;
     bool want_map;
     bool want_radar;
+    friend void PrintTo(const FilterCase& c, std::ostream* os) { *os << c.name; }
 };
 
 // The centre is the origin and the range 100.

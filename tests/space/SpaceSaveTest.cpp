@@ -184,6 +184,7 @@ struct BadCase {
     const char* name;
     std::function<void(TSave_Writer&)> write;
     const char* want_error;  // part of the reader's error
+    friend void PrintTo(const BadCase& c, std::ostream* os) { *os << c.name; }
 };
 
 const BadCase kBad[] = {

@@ -1,6 +1,7 @@
 #pragma once
 #include "space/SpaceObject.h"
 #include "space/SpaceObjectList.h"
+#include "tests/RowName.h"
 
 #include <cmath>
 #include <functional>
@@ -104,16 +105,3 @@ inline std::vector<uint16_t> Slot_Ids(const TSpace_Object_List& list) {
     }
     return ids;
 }
-
-// A test-name-safe version of a table row's name, for INSTANTIATE_TEST_SUITE_P.
-struct Row_Name {
-    template <class Info> std::string operator()(const Info& info) const {
-        std::string name;
-        for (const char* p = info.param.name; *p != 0; ++p) {
-            const bool word =
-                (*p >= 'a' && *p <= 'z') || (*p >= 'A' && *p <= 'Z') || (*p >= '0' && *p <= '9');
-            name += word ? *p : '_';
-        }
-        return name + "_" + std::to_string(info.index);
-    }
-};

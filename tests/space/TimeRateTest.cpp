@@ -18,6 +18,7 @@ struct ScaleCase {
     double want_amount;
     int32_t ms;
     int32_t want_ms;
+    friend void PrintTo(const ScaleCase& c, std::ostream* os) { *os << c.name; }
 };
 
 const ScaleCase kScales[] = {
@@ -61,6 +62,7 @@ struct CarryCase {
     int64_t frame_ms;
     int frames;
     int64_t want_total;
+    friend void PrintTo(const CarryCase& c, std::ostream* os) { *os << c.name; }
 };
 
 // Many short frames must add up to the same game time as one long frame: the remainder of the

@@ -4,6 +4,7 @@
 #include "space/SpaceObjectList.h"
 #include "space/TextureList.h"
 #include "space/ViewTest.h"
+#include "tests/RowName.h"
 #include "tests/space/ModelTestSupport.h"
 
 #include <gtest/gtest.h>
@@ -207,7 +208,8 @@ INSTANTIATE_TEST_SUITE_P(
         FrameCase{
             "starting rotation before heading", float(kPi / 2), 0, 0, 25, 0, 0, 0, 0, {0, 0, 1}, {0, 1, 0}},
         FrameCase{"spin about the normalised axis", 0, 0, 0, 0, 0, 0, 0.1, kPi / 2, {0, 1, 0}, {-1, 0, 0}},
-        FrameCase{"no spin at speed 0", 0, 0, 0, 0, 0, 0, 0, kPi / 2, {0, 1, 0}, {0, 1, 0}}));
+        FrameCase{"no spin at speed 0", 0, 0, 0, 0, 0, 0, 0, kPi / 2, {0, 1, 0}, {0, 1, 0}}),
+    Row_Name());
 
 TEST(XFileObject, SizeIsScaleTimesTheLargestStartingScale) {
     TTest_Model object;

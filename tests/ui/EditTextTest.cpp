@@ -1,4 +1,5 @@
 #include "UI_Test_Support.h"
+#include "tests/RowName.h"
 #include "ui/DC_Base_EditText.h"
 #include "ui/UI_Keys.h"
 
@@ -79,7 +80,7 @@ TEST_P(EditTextEditing, KeysAndTextEditByCharacter) {
     EXPECT_EQ(edit.Text(), c.want) << c.name;
     EXPECT_EQ(edit.Caret(), c.want_caret) << c.name;
 }
-INSTANTIATE_TEST_SUITE_P(Widgets, EditTextEditing, ::testing::ValuesIn(kEdits));
+INSTANTIATE_TEST_SUITE_P(Widgets, EditTextEditing, ::testing::ValuesIn(kEdits), Row_Name());
 
 struct LegacyKey {
     int key;

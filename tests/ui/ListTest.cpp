@@ -1,4 +1,5 @@
 #include "UI_Test_Support.h"
+#include "tests/RowName.h"
 #include "ui/DC_Base_List.h"
 #include "ui/UI_Keys.h"
 
@@ -98,7 +99,7 @@ TEST_P(ListRowClick, SelectsTheRowUnderThePointOrNothing) {
     EXPECT_EQ(w.world.sound.Count("Select Item"), c.want_sounds) << c.name;
     EXPECT_EQ(w.selections.size(), static_cast<size_t>(c.want_sounds)) << c.name;
 }
-INSTANTIATE_TEST_SUITE_P(Widgets, ListRowClick, ::testing::ValuesIn(kRow_Clicks));
+INSTANTIATE_TEST_SUITE_P(Widgets, ListRowClick, ::testing::ValuesIn(kRow_Clicks), Row_Name());
 
 TEST(List, ARowClickCountsFromTheFirstVisibleRow) {
     TList_World w(10);
@@ -132,7 +133,7 @@ TEST_P(ListWheel, ScrollsByOneRowPerStepWithinThePages) {
     EXPECT_TRUE(w.root.MouseWheel(c.steps, 0, 150, 150));
     EXPECT_EQ(w.list.First_Row(), c.want_first) << c.name;
 }
-INSTANTIATE_TEST_SUITE_P(Widgets, ListWheel, ::testing::ValuesIn(kWheel));
+INSTANTIATE_TEST_SUITE_P(Widgets, ListWheel, ::testing::ValuesIn(kWheel), Row_Name());
 
 TEST(List, TheWheelOverAScrollButtonStillScrollsTheList) {
     TList_World w(10);

@@ -1,4 +1,5 @@
 #include "UI_Test_Support.h"
+#include "tests/RowName.h"
 #include "ui/UI_Keys.h"
 
 #include <gtest/gtest.h>
@@ -66,7 +67,7 @@ TEST_P(ClickRouting, ReachesTheTopmostEnabledControlUnderThePoint) {
     TTree tree;
     EXPECT_EQ(tree.Click(c.x, c.y), c.want) << c.name;
 }
-INSTANTIATE_TEST_SUITE_P(Widgets, ClickRouting, ::testing::ValuesIn(kClicks));
+INSTANTIATE_TEST_SUITE_P(Widgets, ClickRouting, ::testing::ValuesIn(kClicks), Row_Name());
 
 // With a modal window M (700,500)-(800,600) and a non-modal N (750,550)-(850,650) added after it.
 const ClickCase kModal_Clicks[] = {
@@ -89,7 +90,7 @@ TEST_P(ModalClickRouting, OnlyModalChildrenGetEvents) {
     tree.root.Add_Child_Control(&n);
     EXPECT_EQ(tree.Click(c.x, c.y), c.want) << c.name;
 }
-INSTANTIATE_TEST_SUITE_P(Widgets, ModalClickRouting, ::testing::ValuesIn(kModal_Clicks));
+INSTANTIATE_TEST_SUITE_P(Widgets, ModalClickRouting, ::testing::ValuesIn(kModal_Clicks), Row_Name());
 
 TEST(KeyRouting, GoesToTheControlThenEveryVisibleEnabledChildInOrder) {
     TTree tree;

@@ -24,6 +24,7 @@ struct SheetCase {
     int cell_width, cell_height;
     int origin_x, origin_y;  // where the first cell starts
     int images;              // columns the interface uses
+    friend void PrintTo(const SheetCase& c, std::ostream* os) { *os << c.file; }
 };
 
 const SheetCase kSheets[] = {

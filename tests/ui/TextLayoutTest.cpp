@@ -1,3 +1,4 @@
+#include "tests/RowName.h"
 #include "ui/Display_Fonts.h"
 
 #include <gtest/gtest.h>
@@ -91,7 +92,7 @@ TEST_P(WrappedText, BreaksLinesAndReportsTheLastLinesY) {
         << c.name;
     EXPECT_EQ(Drawn(canvas), c.want) << c.name;
 }
-INSTANTIATE_TEST_SUITE_P(Widgets, WrappedText, ::testing::ValuesIn(kWraps));
+INSTANTIATE_TEST_SUITE_P(Widgets, WrappedText, ::testing::ValuesIn(kWraps), Row_Name());
 
 TEST(WrappedText, MeasuringDrawsNothingAndAGivenLineHeightIsUsed) {
     TUI_Recording_Canvas canvas;
@@ -127,7 +128,7 @@ TEST_P(Paragraphs, LayOutIndentedParagraphsWithinTheVisibleBand) {
         << c.name;
     EXPECT_EQ(Drawn(canvas), c.want) << c.name;
 }
-INSTANTIATE_TEST_SUITE_P(Widgets, Paragraphs, ::testing::ValuesIn(kParagraphs));
+INSTANTIATE_TEST_SUITE_P(Widgets, Paragraphs, ::testing::ValuesIn(kParagraphs), Row_Name());
 
 TEST(Fonts, TheTableHasThirteenFontsAndOtherNumbersChangeNothing) {
     TUI_Recording_Canvas canvas;
