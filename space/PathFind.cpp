@@ -179,8 +179,14 @@ bool TPath_Finder::Corridor_Clear(TCollision_Grid& grid, TGrid_Cell start, TGrid
 void TPath_Finder::Open_Insert(int32_t node, double f) {
     // The new node goes before the first entry whose f is strictly greater, so among equal f the older
     // node stays ahead; without one, it goes last.
+    if (open_count_ >= open_limit_ && f >= open_bound_) {
+        return;  // it would go last in a full list: no expansion left would reach it
+    }
     const int32_t end = open_head_ + open_count_;
     const int32_t position = First_Greater(open_head_, f);
+    if (position == end) {
+        open_bound_ = f;  // every entry is no greater
+    }
     if (position - open_head_ >= open_limit_) {
         return;  // no expansion left would reach it
     }
@@ -315,6 +321,7 @@ bool TPath_Finder::Search_Path(TCollision_Grid& grid, TGrid_Cell start, TGrid_Ce
     node_count_ = 0;
     open_head_ = 0;
     open_f_[0] = std::numeric_limits<double>::infinity();
+    open_bound_ = -std::numeric_limits<double>::infinity();
     path_.clear();
     expansions_ = 0;
     if (++stamp_ > kMax_Stamp) {

@@ -166,7 +166,10 @@ private:
     std::vector<int32_t> open_node_;
     int32_t open_head_ = 0;
     int32_t open_count_ = 0;
-    int32_t open_limit_ = 0;           // expansions left: the most entries that can still be taken
+    int32_t open_limit_ = 0;  // expansions left: the most entries that can still be taken
+    // No entry's f is greater. Entries only leave the list or fall, so it stays true until one is
+    // added; it is brought down whenever a search of the list finds every entry no greater.
+    double open_bound_ = 0;
     std::vector<TSearch_Node> nodes_;  // node_count_ of them belong to this search
     size_t node_count_ = 0;
     std::vector<TGrid_Cell> path_;
