@@ -73,7 +73,7 @@ constexpr ptrdiff_t TPath_Finder::Window_Offset(int32_t k) {
 
 TPath_Finder::TPath_Finder()
     : open_f_(kOpen_Places + kOpen_Reading_Room, std::numeric_limits<double>::infinity()),
-      open_node_(kOpen_Places), nodes_(kMax_Nodes), remembered_(kRemembered_Slots),
+      open_node_(kOpen_Places), node_cell_(kMax_Nodes), nodes_(kMax_Nodes), remembered_(kRemembered_Slots),
       window_(static_cast<size_t>(kWindow_Side) * kWindow_Side, 0) {
     path_.reserve(kMax_Path_Cells);
 }
@@ -279,16 +279,7 @@ void TPath_Finder::Remember(TRemembered_Search& last, const TCollision_Grid& gri
     last.found = found;
     last.expansions = expansions_;
     last.path.assign(path_.begin(), path_.end());
-    last.cells.resize(node_count_);
-    static_assert(TCollision_Grid::kMax_Cells < (int64_t{1} << 31));  // an index times two fits
-    const auto column_cells = static_cast<uint32_t>(grid.Rows()) + 1;
-    for (size_t i = 0; i < node_count_; ++i) {
-        const TSearch_Node& node = nodes_[i];
-        const bool blocked = (window_[Window_Place(node.column, node.row)] & kBlocked_Flag) != 0;
-        const uint32_t index =
-            static_cast<uint32_t>(node.column) * column_cells + static_cast<uint32_t>(node.row);
-        last.cells[i] = index << 1 | (blocked ? 1 : 0);
-    }
+    last.cells.assign(node_cell_.begin(), node_cell_.begin() + static_cast<ptrdiff_t>(node_count_));
 }
 
 bool TPath_Finder::Find_Path(TCollision_Grid& grid, TGrid_Cell start, TGrid_Cell goal, uint16_t ship_id,
@@ -340,9 +331,14 @@ bool TPath_Finder::Search_Path(TCollision_Grid& grid, TGrid_Cell start, TGrid_Ce
     first.f = first.g + first.h;
     nodes_[0] = first;
     node_count_ = 1;
+    const bool start_blocked = Blocked(grid, start.column, start.row, ship_id, ignored_id);
     window_[Window_Place(start.column, start.row)] =
-        stamp | (Blocked(grid, start.column, start.row, ship_id, ignored_id) ? kBlocked_Flag : 0) |
-        (TWindow_Entry{1} << kG_Shift);
+        stamp | (start_blocked ? kBlocked_Flag : 0) | (TWindow_Entry{1} << kG_Shift);
+    // (Only a start on the map is remembered; see Find_Path.)
+    node_cell_[0] = (static_cast<uint32_t>(start.column) * (static_cast<uint32_t>(grid.Rows()) + 1) +
+                     static_cast<uint32_t>(start.row))
+                        << 1 |
+                    (start_blocked ? 1u : 0u);
     open_count_ = 0;
     open_limit_ = kMax_Expansions;
     Open_Insert(0, first.f);
@@ -412,14 +408,14 @@ bool TPath_Finder::Search_Path(TCollision_Grid& grid, TGrid_Cell start, TGrid_Ce
             const int32_t column = current.column + kNeighbour_Column[k];
             const int32_t row = current.row + kNeighbour_Row[k];
             // A cell's blocked state is looked up once, when its node is made.
+            const size_t cell = static_cast<size_t>(column) * column_cells + static_cast<size_t>(row);
             bool blocked = false;
             if (ignored_id != 0) {
                 blocked = grid.Cell_Blocked(column, row, ignored_id, ship_id);
             } else {
-                const uint16_t value =
-                    values[static_cast<size_t>(column) * column_cells + static_cast<size_t>(row)];
-                blocked = value != 0 && value != ship_id;
+                blocked = values[cell] != 0 && values[cell] != ship_id;
             }
+            node_cell_[node_count_] = static_cast<uint32_t>(cell) << 1 | (blocked ? 1u : 0u);
             TSearch_Node& node = nodes_[node_count_];
             node.column = column;
             node.row = row;

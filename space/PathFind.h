@@ -170,6 +170,9 @@ private:
     // No entry's f is greater. Entries only leave the list or fall, so it stays true until one is
     // added; it is brought down whenever a search of the list finds every entry no greater.
     double open_bound_ = 0;
+    // Each node's cell as a remembered search keeps it (see TRemembered_Search::cells).
+    static_assert(TCollision_Grid::kMax_Cells < (int64_t{1} << 31));  // a cell index times two fits
+    std::vector<uint32_t> node_cell_;
     std::vector<TSearch_Node> nodes_;  // node_count_ of them belong to this search
     size_t node_count_ = 0;
     std::vector<TGrid_Cell> path_;
