@@ -190,17 +190,27 @@ void TPath_Finder::Open_Insert(int32_t node, double f) {
     if (position - open_head_ >= open_limit_) {
         return;  // no expansion left would reach it
     }
-    // Entries position ... end - 1 move one place back; with the list at its limit the last of them
-    // falls off.
+    // With the list at its limit its last entry falls off.
     const int32_t kept_end = open_count_ < open_limit_ ? end : end - 1;
-    std::copy_backward(open_f_.begin() + position, open_f_.begin() + kept_end,
-                       open_f_.begin() + kept_end + 1);
-    std::copy_backward(open_node_.begin() + position, open_node_.begin() + kept_end,
-                       open_node_.begin() + kept_end + 1);
-    open_f_[static_cast<size_t>(position)] = f;
-    open_node_[static_cast<size_t>(position)] = node;
-    open_count_ = kept_end + 1 - open_head_;
-    open_f_[static_cast<size_t>(kept_end) + 1] = std::numeric_limits<double>::infinity();
+    double* f_at = open_f_.data();
+    int32_t* node_at = open_node_.data();
+    if (position - open_head_ < kept_end - position) {
+        // Fewer entries lie before the new one: entries head ... position - 1 move one place forward.
+        std::copy(f_at + open_head_, f_at + position, f_at + open_head_ - 1);
+        std::copy(node_at + open_head_, node_at + position, node_at + open_head_ - 1);
+        --open_head_;
+        f_at[position - 1] = f;
+        node_at[position - 1] = node;
+        open_count_ = kept_end - open_head_;
+    } else {
+        // Entries position ... kept end - 1 move one place back.
+        std::copy_backward(f_at + position, f_at + kept_end, f_at + kept_end + 1);
+        std::copy_backward(node_at + position, node_at + kept_end, node_at + kept_end + 1);
+        f_at[position] = f;
+        node_at[position] = node;
+        open_count_ = kept_end + 1 - open_head_;
+    }
+    f_at[open_head_ + open_count_] = std::numeric_limits<double>::infinity();
 }
 
 int32_t TPath_Finder::First_Greater(int32_t from, double f) const {
@@ -310,8 +320,8 @@ bool TPath_Finder::Find_Path(TCollision_Grid& grid, TGrid_Cell start, TGrid_Cell
 bool TPath_Finder::Search_Path(TCollision_Grid& grid, TGrid_Cell start, TGrid_Cell goal, uint16_t ship_id,
                                uint16_t ignored_id) {
     node_count_ = 0;
-    open_head_ = 0;
-    open_f_[0] = std::numeric_limits<double>::infinity();
+    open_head_ = kOpen_First_Place;
+    open_f_[kOpen_First_Place] = std::numeric_limits<double>::infinity();
     open_bound_ = -std::numeric_limits<double>::infinity();
     path_.clear();
     expansions_ = 0;

@@ -84,10 +84,14 @@ private:
     // entry further back stays there, since entries are only ever taken from the front and new ones
     // placed before it push it further back, and the order of the entries ahead of it never depends on
     // it. So the list keeps no more entries than expansions are left, and an entry pushed past them
-    // leaves it (its node still holds its cell, as every node does). Entries taken and entries kept
-    // together never exceed the expansions, so the list fits in that many places without wrapping.
-    // An updated node keeps its place, so the list is not always sorted.
-    static constexpr size_t kOpen_Places = kMax_Expansions + 1;
+    // leaves it (its node still holds its cell, as every node does). An updated node keeps its place,
+    // so the list is not always sorted.
+    //
+    // A new entry moves the entries on its shorter side of the list: the list starts in the middle of
+    // its places, and each insertion moves its first or last place by one at most.
+    static constexpr size_t kMax_Inserts = 1 + 8 * kMax_Expansions;
+    static constexpr int32_t kOpen_First_Place = static_cast<int32_t>(kMax_Inserts);
+    static constexpr size_t kOpen_Places = 2 * kMax_Inserts + 1;
     // The place after the list's last entry holds an f greater than any, and a few places more are
     // kept after it for searching the list a few places at a time.
     static constexpr size_t kOpen_Reading_Room = 4;
