@@ -627,6 +627,28 @@ std::vector<TMap_Point> Scatter_Ships(TCollision_Grid& grid, TRandom_Generator& 
     return at;
 }
 
+// Asks the finder and the plain reference the same waypoint question, each on its own copy of the
+// grid, and checks that they agree on everything: the waypoint, the path, the counts and every search
+// mark left behind. want is the reference's answer.
+void Ask_Both(TPath_Finder& finder, TCollision_Grid& grid, uint16_t ship_id, uint16_t ignored,
+              TMap_Point current, TMap_Point destination, TMap_Point position, RefWaypoint& want) {
+    TCollision_Grid reference_grid = grid;
+    want = Reference_Waypoint(reference_grid, ship_id, ignored, current, destination, position);
+    const TMap_Point got = finder.Next_Waypoint(grid, ship_id, ignored, current, destination, position);
+    ASSERT_EQ(got.x, want.waypoint.x);
+    ASSERT_EQ(got.y, want.waypoint.y);
+    ASSERT_EQ(finder.Path(), want.search.path);
+    ASSERT_EQ(finder.Expansions(), want.search.expansions);
+    ASSERT_EQ(finder.Corridor_Steps(), want.corridor_steps);
+    int32_t marks_differ = 0;
+    for (int32_t column = 0; column <= grid.Columns(); ++column) {
+        for (int32_t row = 0; row <= grid.Rows(); ++row) {
+            marks_differ += grid.Search_Mark(column, row) != reference_grid.Search_Mark(column, row);
+        }
+    }
+    ASSERT_EQ(marks_differ, 0);
+}
+
 TEST(PathFind, WaypointQueriesMatchAPlainReferenceOnCrowdedGrids) {
     TRandom_Generator random(9);
     TPath_Finder finder;
@@ -663,24 +685,10 @@ TEST(PathFind, WaypointQueriesMatchAPlainReferenceOnCrowdedGrids) {
             const TMap_Point current{random.Next_Unit() * side * 5, random.Next_Unit() * side * 5};
             const TMap_Point position = at[static_cast<size_t>(ship)];
 
-            TCollision_Grid reference_grid = grid;
-            const RefWaypoint want =
-                Reference_Waypoint(reference_grid, ship_id, ignored, current, destination, position);
-            const TMap_Point got =
-                finder.Next_Waypoint(grid, ship_id, ignored, current, destination, position);
             SCOPED_TRACE("trial " + std::to_string(trial) + " query " + std::to_string(query));
-            ASSERT_EQ(got.x, want.waypoint.x);
-            ASSERT_EQ(got.y, want.waypoint.y);
-            ASSERT_EQ(finder.Path(), want.search.path);
-            ASSERT_EQ(finder.Expansions(), want.search.expansions);
-            ASSERT_EQ(finder.Corridor_Steps(), want.corridor_steps);
-            int32_t marks_differ = 0;
-            for (int32_t column = 0; column <= grid.Columns(); ++column) {
-                for (int32_t row = 0; row <= grid.Rows(); ++row) {
-                    marks_differ += grid.Search_Mark(column, row) != reference_grid.Search_Mark(column, row);
-                }
-            }
-            ASSERT_EQ(marks_differ, 0);
+            RefWaypoint want;
+            ASSERT_NO_FATAL_FAILURE(
+                Ask_Both(finder, grid, ship_id, ignored, current, destination, position, want));
             searched += want.search.expansions > 0 ? 1 : 0;
             long_corridors += want.corridor_steps == 200 ? 1 : 0;
         }
@@ -760,23 +768,10 @@ TEST(PathFind, AShipAskingAgainGetsWhatAFreshSearchWouldGive) {
         const TMap_Point position = at[static_cast<size_t>(asking)];
         const TMap_Point destination = goal[static_cast<size_t>(asking)];
 
-        TCollision_Grid reference_grid = grid;
-        const RefWaypoint want =
-            Reference_Waypoint(reference_grid, ship_id, ignored, destination, destination, position);
-        const TMap_Point got =
-            finder.Next_Waypoint(grid, ship_id, ignored, destination, destination, position);
         SCOPED_TRACE("round " + std::to_string(round));
-        ASSERT_EQ(got.x, want.waypoint.x);
-        ASSERT_EQ(got.y, want.waypoint.y);
-        ASSERT_EQ(finder.Path(), want.search.path);
-        ASSERT_EQ(finder.Expansions(), want.search.expansions);
-        int32_t marks_differ = 0;
-        for (int32_t column = 0; column <= grid.Columns(); ++column) {
-            for (int32_t row = 0; row <= grid.Rows(); ++row) {
-                marks_differ += grid.Search_Mark(column, row) != reference_grid.Search_Mark(column, row);
-            }
-        }
-        ASSERT_EQ(marks_differ, 0);
+        RefWaypoint want;
+        ASSERT_NO_FATAL_FAILURE(
+            Ask_Both(finder, grid, ship_id, ignored, destination, destination, position, want));
         if (want.search.expansions > 0) {
             recalled += finder.Last_Recalled() ? 1 : 0;
             searched_again +=
