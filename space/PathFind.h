@@ -89,14 +89,15 @@ private:
     //
     // A new entry moves the entries on its shorter side of the list: the list starts in the middle of
     // its places, and each insertion moves its first or last place by one at most.
-    static constexpr size_t kMax_Inserts = 1 + 8 * kMax_Expansions;
-    static constexpr int32_t kOpen_First_Place = static_cast<int32_t>(kMax_Inserts);
-    static constexpr size_t kOpen_Places = 2 * kMax_Inserts + 1;
+    //
+    // Nodes reachable in one search, each inserted once at most: the start plus eight neighbours per
+    // expansion.
+    static constexpr size_t kMax_Nodes = 1 + 8 * kMax_Expansions;
+    static constexpr int32_t kOpen_First_Place = static_cast<int32_t>(kMax_Nodes);
+    static constexpr size_t kOpen_Places = 2 * kMax_Nodes + 1;
     // The place after the list's last entry holds an f greater than any, and a few places more are
     // kept after it for searching the list a few places at a time.
     static constexpr size_t kOpen_Reading_Room = 4;
-    // Nodes reachable in one search: the start plus eight neighbours per expansion.
-    static constexpr size_t kMax_Nodes = 1 + 8 * kMax_Expansions;
     // Every node lies within this many cells of the start: each expanded node is a neighbour of one
     // expanded before it, and the nodes made are their neighbours. So the neighbours of an expanded
     // node are always inside the window.
