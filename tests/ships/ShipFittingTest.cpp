@@ -2,6 +2,7 @@
 // hold, the errors for what cannot be placed, and the default campaign's starting ships.
 #include "ships/ShipFitting.h"
 #include "ShipTestKit.h"
+#include "engine/Scene_Ships.h"
 #include "foundation/DataFile_Loader.h"
 #include "ships/Class_Comp.h"
 #include "ships/Class_CompConfig.h"
@@ -162,67 +163,23 @@ TEST(ShipFitting, AFullHoldRefusesMoreCargo) {
 
 const std::filesystem::path kCampaign = std::filesystem::path(ORVANE_SOURCE_DATA_DIR) / "lantern_concord";
 
-// The fields of a starting ship class that a ship is built from, read by their keys.
-struct Starting_Class {
-    std::string name;
-    std::string layout;
-    int32_t hull_tonnage = 0;
-    int32_t cargo_tonnage = 0;
-    double speed_cap = 0;
-    double acceleration = 0;
-    double turn_rate = 0;
-    int32_t crew = 0;
-    int32_t energy = 0;
-    double energy_regeneration = 0;
-    double shields_regeneration = 0;
-    double radar_range = 0;
-    double attack = 0;
-    double defense = 0;
-    std::vector<TFitting_Item> components;
-};
-
-class Starting_Class_Reader : public TData_File_Loader {
+// Every starting ship class describes itself for the shipyard and the screens: these fields are
+// never empty. (What a ship is built from is read by the game's own class reader.)
+class Descriptive_Fields_Check : public TData_File_Loader {
 public:
-    Starting_Class_Reader(std::filesystem::path file, std::vector<Starting_Class>& classes)
-        : TData_File_Loader(std::move(file)), classes_(classes) {}
+    explicit Descriptive_Fields_Check(std::filesystem::path file) : TData_File_Loader(std::move(file)) {}
 
 protected:
     void Process_Record(int32_t) override {
-        Starting_Class c;
-        c.name = Read_String("Ship Class Name");
-        Set_Record_Name(c.name);
+        const std::string name = Read_String("Ship Class Name");
+        Set_Record_Name(name);
         for (const char* key :
              {"Short Description", "Ship Descriptive Class Name", "Displayed Size Name",
               "Space Object XFile Name", "Portrait Bitmap Filename", "Shield Layout Bitmap Filename",
               "Side View Portrait Filename", "Stationary Platform Type", "Target Type", "Engine Sound"}) {
-            EXPECT_FALSE(Read_String(key).empty()) << c.name << ": " << key;
+            EXPECT_FALSE(Read_String(key).empty()) << name << ": " << key;
         }
-        c.layout = Read_String("Component Configuration Slots Name");
-        c.hull_tonnage = Read_Integer("Base Hull Tonnage");
-        c.cargo_tonnage = Read_Integer("Base Cargo Hold Tonnage");
-        c.speed_cap = Read_Float("Base Maximum Speed");
-        c.acceleration = Read_Float("Base Acceleration");
-        c.turn_rate = Read_Float("Base Turn Rate");
-        c.crew = Read_Integer("Base Crew Compliment");
-        c.energy = Read_Integer("Base Energy");
-        c.energy_regeneration = Read_Float("Base Energy Regeneration Rate Per Second");
-        c.shields_regeneration = Read_Float("Base Shields Regeneration Rate Per Second");
-        c.radar_range = Read_Float("Base Radar Map Range");
-        c.attack = Read_Float("Base Attack Ability");
-        c.defense = Read_Float("Base Defense Ability");
-        const uint16_t count = Read_Word("Num Starting Configuration Slots");
-        for (uint16_t n = 1; n <= count; ++n) {
-            const std::string key = "Config Slot " + std::to_string(n);
-            TFitting_Item item;
-            item.class_name = Read_String(key + " Component Class Name");
-            item.group = Read_String(key + " Location");
-            c.components.push_back(item);
-        }
-        classes_.push_back(std::move(c));
     }
-
-private:
-    std::vector<Starting_Class>& classes_;
 };
 
 TEST(ShippedStartingShips, EveryStartingShipFitsOutCompletelyWithinItsHull) {
@@ -233,8 +190,11 @@ TEST(ShippedStartingShips, EveryStartingShipFitsOutCompletelyWithinItsHull) {
     TComp_Config_Class_Data_File_Loader layout_loader(kCampaign / "ComponentLayouts.txt", layouts);
     layout_loader.Load();
     ASSERT_TRUE(layout_loader.Errors().empty());
-    std::vector<Starting_Class> ships;
-    Starting_Class_Reader reader(kCampaign / "StartingPlayerShips.txt", ships);
+    Descriptive_Fields_Check descriptions(kCampaign / "StartingPlayerShips.txt");
+    descriptions.Load();
+    ASSERT_TRUE(descriptions.Errors().empty()) << descriptions.Errors().front();
+    std::vector<TScene_Ship_Class> ships;
+    TScene_Ship_Class_Reader reader(kCampaign / "StartingPlayerShips.txt", ships);
     reader.Load();
     ASSERT_TRUE(reader.Errors().empty()) << reader.Errors().front();
     ASSERT_EQ(ships.size(), 3u);
@@ -242,7 +202,7 @@ TEST(ShippedStartingShips, EveryStartingShipFitsOutCompletelyWithinItsHull) {
     EXPECT_EQ(ships[1].name, "Kite Patrol Cutter");
     EXPECT_EQ(ships[2].name, "Shrike Gunboat");
 
-    for (const Starting_Class& c : ships) {
+    for (const TScene_Ship_Class& c : ships) {
         const TComp_Config_Class* layout = nullptr;
         for (const TComp_Config_Class& l : layouts) {
             layout = l.layout_name == c.layout ? &l : layout;
@@ -250,18 +210,7 @@ TEST(ShippedStartingShips, EveryStartingShipFitsOutCompletelyWithinItsHull) {
         ASSERT_NE(layout, nullptr) << c.name;
         TShip_Component_List registry;
         TShip ship(registry);
-        ship.tonnage.base_hull_tonnage = c.hull_tonnage;
-        ship.tonnage.base_cargo_tonnage = c.cargo_tonnage;
-        ship.flight.top_speed_cap = c.speed_cap;
-        ship.flight.base_acceleration = c.acceleration;
-        ship.flight.base_turn_rate = c.turn_rate;
-        ship.defence.base_crew = c.crew;
-        ship.defence.base_energy = c.energy;
-        ship.ratings.base_energy_regeneration = c.energy_regeneration;
-        ship.ratings.base_shields_regeneration = c.shields_regeneration;
-        ship.ratings.base_radar_range = c.radar_range;
-        ship.ratings.base_attack = c.attack;
-        ship.ratings.base_defense = c.defense;
+        Apply_Ship_Class(ship, c);
         std::vector<std::string> fit_errors;
         EXPECT_TRUE(Fit_Ship(ship, layout, c.components, classes, &fit_errors))
             << c.name << ": " << (fit_errors.empty() ? "" : fit_errors.front());
