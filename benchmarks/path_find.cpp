@@ -121,6 +121,28 @@ void Maze(TCollision_Grid& grid, TRandom_Generator& random) {
 
 enum class TField { Open, Scattered, Maze };
 
+// What the timed queries did, per query run: allocations, the share that searched, and the
+// expansions.
+class TQuery_Tally {
+public:
+    void Add(const TPath_Finder& finder) {
+        expansions_ += finder.Expansions();
+        searches_ += finder.Expansions() > 0 ? 1 : 0;
+    }
+    void Report(benchmark::State& state) const {
+        const double queries_run = static_cast<double>(state.iterations());
+        state.counters["allocs_per_query"] =
+            static_cast<double>(g_allocations.load() - allocations_before_) / queries_run;
+        state.counters["searched"] = static_cast<double>(searches_) / queries_run;
+        state.counters["expansions"] = static_cast<double>(expansions_) / queries_run;
+    }
+
+private:
+    int64_t expansions_ = 0;
+    int64_t searches_ = 0;
+    int64_t allocations_before_ = g_allocations.load();
+};
+
 void BM_Next_Waypoint(benchmark::State& state) {
     const auto field = static_cast<TField>(state.range(0));
     TRandom_Generator random(42);
@@ -147,23 +169,16 @@ void BM_Next_Waypoint(benchmark::State& state) {
 
     TPath_Finder finder;
     size_t next = 0;
-    int64_t expansions = 0;
-    int64_t searches = 0;
-    const int64_t allocations_before = g_allocations.load();
+    TQuery_Tally tally;
     for (auto _ : state) {
         const TQuery& query = queries[next];
         next = (next + 1) % kQueries;
         const TMap_Point waypoint =
             finder.Next_Waypoint(grid, kShip, 0, query.destination, query.destination, query.position);
         benchmark::DoNotOptimize(waypoint);
-        expansions += finder.Expansions();
-        searches += finder.Expansions() > 0 ? 1 : 0;
+        tally.Add(finder);
     }
-    const double queries_run = static_cast<double>(state.iterations());
-    state.counters["allocs_per_query"] =
-        static_cast<double>(g_allocations.load() - allocations_before) / queries_run;
-    state.counters["searched"] = static_cast<double>(searches) / queries_run;
-    state.counters["expansions"] = static_cast<double>(expansions) / queries_run;
+    tally.Report(state);
 }
 BENCHMARK(BM_Next_Waypoint)
     ->ArgName("open0_scattered1_maze2")
@@ -304,24 +319,17 @@ void BM_Arena_Queries(benchmark::State& state) {
     std::vector<TCollision_Grid> grids = recording.grids;
     TPath_Finder finder;
     size_t next = 0;
-    int64_t expansions = 0;
-    int64_t searches = 0;
-    const int64_t allocations_before = g_allocations.load();
+    TQuery_Tally tally;
     for (auto _ : state) {
         const TArena_Query& q = recording.queries[next];
         next = next + 1 == recording.queries.size() ? 0 : next + 1;
         const TMap_Point waypoint = finder.Next_Waypoint(grids[q.grid], q.ship_id, q.ignored_id, q.waypoint,
                                                          q.destination, q.position);
         benchmark::DoNotOptimize(waypoint);
-        expansions += finder.Expansions();
-        searches += finder.Expansions() > 0 ? 1 : 0;
+        tally.Add(finder);
     }
-    const double queries_run = static_cast<double>(state.iterations());
+    tally.Report(state);
     state.counters["queries_recorded"] = static_cast<double>(recording.queries.size());
-    state.counters["allocs_per_query"] =
-        static_cast<double>(g_allocations.load() - allocations_before) / queries_run;
-    state.counters["searched"] = static_cast<double>(searches) / queries_run;
-    state.counters["expansions"] = static_cast<double>(expansions) / queries_run;
     char label[32];
     std::snprintf(label, sizeof label, "answers %08x", static_cast<unsigned>(answers));
     state.SetLabel(label);
