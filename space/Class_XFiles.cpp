@@ -5,6 +5,24 @@
 #include <cmath>
 #include <stdexcept>
 
+namespace {
+
+// A firing point, engine point or light is stored as its x, y and z, each a real, before anything
+// else of it.
+template <class Point> void Write_Point_Of(TSave_Writer& writer, const Point& p) {
+    writer.Write_Float(p.x);
+    writer.Write_Float(p.y);
+    writer.Write_Float(p.z);
+}
+
+template <class Point> void Read_Point_Of(TSave_Reader& reader, Point& p) {
+    p.x = reader.Read_Float();
+    p.y = reader.Read_Float();
+    p.z = reader.Read_Float();
+}
+
+}  // namespace
+
 bool TClass_XFile::Write(TSave_Writer& writer) const {
     writer.Write_Word(record_number);
     writer.Write_String(name);
@@ -23,26 +41,20 @@ bool TClass_XFile::Write(TSave_Writer& writer) const {
     writer.Write_Float(explosion_radius);
     writer.Write_Word(Firing_Point_Count());
     for (const TClass_Firing_Point& p : firing_points) {
-        writer.Write_Float(p.x);
-        writer.Write_Float(p.y);
-        writer.Write_Float(p.z);
+        Write_Point_Of(writer, p);
         writer.Write_Word(p.arc_start);
         writer.Write_Word(p.arc_end);
     }
     writer.Write_Word(Engine_Point_Count());
     for (const TClass_Engine_Point& p : engine_points) {
-        writer.Write_Float(p.x);
-        writer.Write_Float(p.y);
-        writer.Write_Float(p.z);
+        Write_Point_Of(writer, p);
         writer.Write_Vector(p.glow_offset);
         writer.Write_3D_Color(p.glow_color);
         writer.Write_Float(p.glow_radius);
     }
     writer.Write_Word(Light_Count());
     for (const TClass_Light_Point& p : lights) {
-        writer.Write_Float(p.x);
-        writer.Write_Float(p.y);
-        writer.Write_Float(p.z);
+        Write_Point_Of(writer, p);
     }
     return writer.Ok();
 }
@@ -65,18 +77,14 @@ bool TClass_XFile::Read(TSave_Reader& reader) {
     explosion_radius = reader.Read_Float();
     Read_Counted_Records(reader, firing_points, [](TSave_Reader& r) {
         TClass_Firing_Point p;
-        p.x = r.Read_Float();
-        p.y = r.Read_Float();
-        p.z = r.Read_Float();
+        Read_Point_Of(r, p);
         p.arc_start = r.Read_Word();
         p.arc_end = r.Read_Word();
         return p;
     });
     Read_Counted_Records(reader, engine_points, [](TSave_Reader& r) {
         TClass_Engine_Point p;
-        p.x = r.Read_Float();
-        p.y = r.Read_Float();
-        p.z = r.Read_Float();
+        Read_Point_Of(r, p);
         p.glow_offset = r.Read_Vector();
         p.glow_color = r.Read_3D_Color();
         p.glow_radius = r.Read_Float();
@@ -84,9 +92,7 @@ bool TClass_XFile::Read(TSave_Reader& reader) {
     });
     Read_Counted_Records(reader, lights, [](TSave_Reader& r) {
         TClass_Light_Point p;
-        p.x = r.Read_Float();
-        p.y = r.Read_Float();
-        p.z = r.Read_Float();
+        Read_Point_Of(r, p);
         return p;
     });
     return reader.Ok();
