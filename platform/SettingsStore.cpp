@@ -49,7 +49,8 @@ std::vector<TSplit_Line> Split_Lines(std::string_view bytes) {
         char c = bytes[i];
         if (c == '\r' || c == '\n') {
             const size_t end_size = (c == '\r' && i + 1 < bytes.size() && bytes[i + 1] == '\n') ? 2 : 1;
-            lines.push_back({std::string(bytes.substr(start, i - start)), std::string(bytes.substr(i, end_size))});
+            lines.push_back(
+                {std::string(bytes.substr(start, i - start)), std::string(bytes.substr(i, end_size))});
             i += end_size;
             start = i;
         } else {

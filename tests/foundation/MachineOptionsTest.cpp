@@ -198,7 +198,8 @@ TEST_F(MachineOptionsTest, AMissingBindingLeavesItAndAllLaterOnesAtTheirDefaults
 TEST_F(MachineOptionsTest, ADamagedBindingTakesItsDefaultAloneAndItsLineIsKept) {
     std::string text;
     for (int n = 1; n <= 48; ++n) {
-        text += "Key " + std::to_string(n) + " = " + (n == 1 ? std::string("banana") : std::to_string(500 + n)) + "\n";
+        text += "Key " + std::to_string(n) + " = " +
+                (n == 1 ? std::string("banana") : std::to_string(500 + n)) + "\n";
     }
     text += "Key 30 = 12x\n";  // a later line of the same name counts, and it is damaged too
     TMachine_Options o = Read(text);
@@ -211,8 +212,10 @@ TEST_F(MachineOptionsTest, ADamagedBindingTakesItsDefaultAloneAndItsLineIsKept) 
     }
     ASSERT_EQ(o.Warnings().size(), 3u);
     EXPECT_EQ(o.Warnings()[0], "settings.cfg:30: \"Key 30\" is set again on line 49, which counts");
-    EXPECT_EQ(o.Warnings()[1], "settings.cfg:1: \"Key 1\": \"banana\" is not a key number; its default 49 is used");
-    EXPECT_EQ(o.Warnings()[2], "settings.cfg:49: \"Key 30\": \"12x\" is not a key number; its default 116 is used");
+    EXPECT_EQ(o.Warnings()[1],
+              "settings.cfg:1: \"Key 1\": \"banana\" is not a key number; its default 49 is used");
+    EXPECT_EQ(o.Warnings()[2],
+              "settings.cfg:49: \"Key 30\": \"12x\" is not a key number; its default 116 is used");
 
     // Storing keeps the damaged lines as the player wrote them until those keys are rebound.
     ASSERT_TRUE(o.Store_Machine_Options());
@@ -402,8 +405,9 @@ TEST_F(MachineOptionsTest, AFileOfBinaryDataGivesOneLineWithTheCountAndNoControl
     // A few such lines are listed one by one, their text quoted with unprintable bytes escaped.
     TMachine_Options few = Read("\x1b[2J\x01 hi\xff\n\xc3\xa9t\xc3\xa9\t= 1\n");
     ASSERT_EQ(few.Warnings().size(), 2u);
-    EXPECT_EQ(few.Warnings()[0],
-              "settings.cfg:1: no \"=\" on the line \"\\x1B[2J\\x01 hi\\xFF\"; the line is kept but not read");
+    EXPECT_EQ(
+        few.Warnings()[0],
+        "settings.cfg:1: no \"=\" on the line \"\\x1B[2J\\x01 hi\\xFF\"; the line is kept but not read");
     EXPECT_EQ(few.Warnings()[1], "settings.cfg:2: unknown setting \"\xc3\xa9t\xc3\xa9\" is kept as written");
 }
 

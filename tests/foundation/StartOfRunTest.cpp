@@ -83,7 +83,8 @@ TEST_F(StartOfRunTest, ASettingsFileThatIsAFolderIsReportedOnce) {
     auto run = Start_Of_Run(overrides_, "/opt/orvane/orvane");
     ASSERT_EQ(run->warnings.size(), 1u);
     const std::string& w = run->warnings[0];
-    EXPECT_NE(w.find("Cannot read \"" + (user_ / "settings.cfg").string() + "\": it is a folder"), std::string::npos)
+    EXPECT_NE(w.find("Cannot read \"" + (user_ / "settings.cfg").string() + "\": it is a folder"),
+              std::string::npos)
         << w;
     EXPECT_NE(w.find("every setting takes its default"), std::string::npos) << w;
     EXPECT_NE(w.find("not saved"), std::string::npos) << w;

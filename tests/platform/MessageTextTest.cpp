@@ -19,7 +19,10 @@ TEST(MessageText, ControlBytesAndBrokenUtf8AreEscapedAndLongTextsCut) {
         {"DEL", "x\x7fy", 60, "x\\x7Fy"},
         {"valid UTF-8 letters stay", "\xc3\xa9t\xc3\xa9 \xe2\x82\xac \xf0\x9f\x9a\x80", 60,
          "\xc3\xa9t\xc3\xa9 \xe2\x82\xac \xf0\x9f\x9a\x80"},
-        {"a C1 control in UTF-8 form", "a\xc2\x9b" "b", 60, "a\\xC2\\x9Bb"},
+        {"a C1 control in UTF-8 form",
+         "a\xc2\x9b"
+         "b",
+         60, "a\\xC2\\x9Bb"},
         {"a lone continuation byte", "a\x80z", 60, "a\\x80z"},
         {"an overlong slash", "\xc0\xaf", 60, "\\xC0\\xAF"},
         {"a surrogate", "\xed\xa0\x80", 60, "\\xED\\xA0\\x80"},
