@@ -168,10 +168,19 @@ TCommand_Line_Result Parse_Command_Line(const std::vector<std::string>& args) {
         result.error = "unknown option \"" + args[i] + "\"";
         return result;
     }
+    // Flags that ask for two different displays: the run cannot honour both.
     if (o.windowed && o.fullscreen) {
         result.error = "--windowed and --fullscreen cannot both be given";
+    } else if (o.headless && (o.windowed || o.fullscreen)) {
+        result.error = std::string("--headless and ") + (o.windowed ? "--windowed" : "--fullscreen") +
+                       " cannot both be given: --headless runs with no window";
     }
     return result;
+}
+
+std::string Unbounded_Headless_Note() {
+    return "orvane: running headless with no end set; press Ctrl+C (or send SIGTERM) to stop, or give "
+           "--frames N or --seconds S to end the run by itself\n";
 }
 
 std::string Help_Text() {
@@ -186,7 +195,8 @@ std::string Help_Text() {
            "  --fullscreen        play full screen\n"
            "  --width N           window width in pixels\n"
            "  --height N          window height in pixels\n"
-           "  --headless          run with no window and no sound (for tests and benchmarks)\n"
+           "  --headless          run with no window and no sound (for tests and benchmarks);\n"
+           "                      with neither --frames nor --seconds it runs until Ctrl+C\n"
            "  --frames N          run N frames, then exit\n"
            "  --seconds S         run S seconds of game time as fast as possible, then exit\n"
            "  --seed N            seed the random generator, for a run that replays exactly\n"

@@ -38,3 +38,6 @@ std::string Help_Text();
 
 // The text printed by --version.
 std::string Version_Text();
+
+// The line printed on stderr when a headless run has neither --frames nor --seconds: how to stop it.
+std::string Unbounded_Headless_Note();

@@ -12,6 +12,7 @@
 #include "platform/Clock.h"
 #include "platform/Random.h"
 #include "platform/SettingsStore.h"
+#include "platform/Stop_Signals.h"
 #include "platform/UserDirs.h"
 #include "ui/Display_Fonts.h"
 
@@ -19,6 +20,7 @@
 #include <cmath>
 #include <cstdio>
 #include <iostream>
+#include <optional>
 
 namespace {
 
@@ -114,8 +116,20 @@ int Run_Game(const TCommand_Line& options, TStart_Of_Run& run) {
         return 1;
     }
 
+    // A headless run has no window to close: Ctrl+C and SIGTERM end it in order instead.
+    std::optional<TStop_Signals> stop_signals;
+    if (options.headless) {
+        stop_signals.emplace();
+        if (!options.frames && !options.seconds) {
+            std::cerr << Unbounded_Headless_Note() << std::flush;
+        }
+    }
     const int64_t seconds_ms = options.seconds ? static_cast<int64_t>(std::ceil(*options.seconds * 1000)) : 0;
     while (!frame.Close_Requested()) {
+        if (stop_signals && stop_signals->Requested()) {
+            std::cerr << "orvane: " << stop_signals->Signal_Name() << " received; closing the run\n";
+            break;
+        }
         if (options.frames && static_cast<int64_t>(frame.Frames_Run()) >= *options.frames) {
             break;
         }

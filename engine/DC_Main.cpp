@@ -23,13 +23,6 @@ uint8_t Fade_Component(uint32_t c, uint8_t step) {
     return c <= step ? 0 : static_cast<uint8_t>(c - step);
 }
 
-// A number in its shortest form that reads back the same ("1.5", "-3", "0.1").
-std::string Shortest(float value) {
-    char buffer[32];
-    const auto [end, ec] = std::to_chars(buffer, buffer + sizeof buffer, value);
-    return ec == std::errc() ? std::string(buffer, end) : std::string("?");
-}
-
 uint32_t Fade_Colour(uint32_t colour, uint8_t step) {
     return RGB_Color(Fade_Component(colour & 0xFF, step), Fade_Component((colour >> 8) & 0xFF, step),
                      Fade_Component((colour >> 16) & 0xFF, step));
@@ -216,9 +209,10 @@ void TDC_Main::Draw_2D() {
             TVector p{};
             uint16_t arc_start = 0, arc_end = 0;
             ship->Get_Firing_Point(n, p, arc_start, arc_end);
-            const std::string text = "Firing Point " + std::to_string(n) + ": " + Shortest(p.x) + ", " +
-                                     Shortest(p.y) + ", " + Shortest(p.z) + "   (" +
-                                     Shortest(arc_start / 10.0f) + " - " + Shortest(arc_end / 10.0f) + ")";
+            const std::string text = "Firing Point " + std::to_string(n) + ": " + Shortest_Text(p.x) + ", " +
+                                     Shortest_Text(p.y) + ", " + Shortest_Text(p.z) + "   (" +
+                                     Shortest_Text(arc_start / 10.0f) + " - " +
+                                     Shortest_Text(arc_end / 10.0f) + ")";
             device.Text_Out(TWDirectX::kBack_Surface, 5, 120 + 10 * (n - 1), kFont_Small, red, text);
         }
     }
@@ -294,6 +288,10 @@ bool TDC_Main::Repeats(int key, uint8_t shift) const {
 
 void TDC_Main::Add_Message(const std::string& text, uint32_t colour) {
     messages_.push_back(TMessage_Line{text, colour & 0xFFFFFF});
+}
+
+void TDC_Main::Show_Notice(const std::string& text, bool failure) {
+    Add_Message(text, failure ? RGB_Color(255, 0, 0) : 0xFFFF);
 }
 
 void TDC_Main::Set_Header_Message(const std::string& text, uint32_t colour) {

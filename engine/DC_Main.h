@@ -117,6 +117,8 @@ public:
 
     // Appends a line to the scrolling messages in a colour (red in the low byte).
     void Add_Message(const std::string& text, uint32_t colour);
+    // A notice as a message line: yellow, or red for a failure.
+    void Show_Notice(const std::string& text, bool failure) override;
     struct TMessage_Line {
         std::string text;
         uint32_t colour = 0;
@@ -161,7 +163,8 @@ public:
     bool Use_Item_With_Effect(TItem_Kind kind);
     // Uses the n-th usable item (1 ...); false when there are fewer.
     bool Use_Usable_Item(int32_t n);
-    // Runs a debug console text.
+    // Runs a debug console text and answers it with a message line: what it did, why it did
+    // nothing, or "Unknown command: TEXT".
     void Execute_Console(const std::string& text);
     bool Console_Mode() const { return console_mode_; }
     const std::string& Console_Text() const { return console_text_; }
@@ -199,7 +202,8 @@ private:
     void Refresh_Buttons();
     void Try_Transition(int64_t elapsed_ms);
     void Player_Dead();
-    void Debug_Warp(int32_t map);
+    // Moves the player ship to map at its position, its warp cooldown cleared; true when it moved.
+    bool Debug_Warp(int32_t map);
     void Turn(double delta);
     void Speed_Message(double desired, const char* text);
     // Whether holding the key down runs its command again (turning, speed, fire, targets) or not

@@ -435,13 +435,21 @@ void TFrm_Main::Draw_Frame_Rate() {
 
 void TFrm_Main::Save_Key_Screenshot() {
     last_screenshot_error_.clear();
+    // The player hears on screen what became of the key press, named by the folder they know.
+    auto tell = [this](const std::string& text, bool failure) {
+        if (screen_) {
+            screen_->Show_Notice(text, failure);
+        }
+    };
     if (screenshot_folder_.empty()) {
         last_screenshot_error_ = "no folder for screenshots";
+        tell("Screenshot not saved: " + last_screenshot_error_, true);
         return;
     }
     if (!fs_util::Create_Folders(screenshot_folder_)) {
         last_screenshot_error_ = screenshot_folder_.string() + ": the folder could not be made";
         Log_Line(kLog_Engine_Startup, last_screenshot_error_);
+        tell("Screenshot not saved: the folder " + screenshot_folder_.string() + " could not be made", true);
         return;
     }
     const std::filesystem::path path = TWDirectX::Next_Screenshot_Path(screenshot_folder_);
@@ -449,9 +457,12 @@ void TFrm_Main::Save_Key_Screenshot() {
     if (device_->Save_Screenshot(path, &error)) {
         last_screenshot_ = path;
         Log_Line(kLog_Engine_Startup, "Screenshot saved: " + path.string());
+        tell("Screenshot saved: " + (screenshot_folder_.filename() / path.filename()).generic_string(),
+             false);
     } else {
         last_screenshot_error_ = error;
         Log_Line(kLog_Engine_Startup, "Screenshot not saved: " + error);
+        tell("Screenshot not saved: " + error, true);
     }
 }
 

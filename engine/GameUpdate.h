@@ -3,6 +3,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <string>
 
 struct TWindow_Event;
 class TGame_Context;
@@ -24,6 +25,9 @@ public:
     virtual void Draw_3D_Overlay() {}
     // A key, mouse or text event in output pixels; true when it was used.
     virtual bool Input(const TWindow_Event& event) = 0;
+    // A line of news for the player from outside the screen (a screenshot saved or not); a
+    // failure stands out from the other lines.
+    virtual void Show_Notice(const std::string& /*text*/, bool /*failure*/) {}
 };
 
 // The parts of the game update that belong to the game screen and the campaign, each optional.

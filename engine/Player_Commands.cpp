@@ -6,6 +6,7 @@
 #include "foundation/DebugLog.h"
 #include "foundation/GameOptions.h"
 #include "platform/KeyCodes.h"
+#include "platform/Message_Text.h"
 #include "ships/Component.h"
 #include "ships/Ship_Flight.h"
 #include "ships/SpaceObject_Ship.h"
@@ -102,6 +103,12 @@ int32_t Console_Integer(std::string_view text) {
     int32_t value = 0;
     const auto [end, ec] = std::from_chars(trimmed.data(), trimmed.data() + trimmed.size(), value);
     return ec == std::errc() && end == trimmed.data() + trimmed.size() ? value : 0;
+}
+
+std::string Shortest_Text(float value) {
+    char buffer[32];
+    const auto [end, ec] = std::to_chars(buffer, buffer + sizeof buffer, value);
+    return ec == std::errc() ? std::string(buffer, end) : std::string("?");
 }
 
 bool Read_Fire_Point_Edit(std::string_view argument, TFire_Point_Edit& edit) {
@@ -526,64 +533,133 @@ bool TDC_Main::Use_Usable_Item(int32_t n) {
                                               positions[static_cast<size_t>(n - 1)]);
 }
 
-void TDC_Main::Debug_Warp(int32_t map) {
+bool TDC_Main::Debug_Warp(int32_t map) {
     TShip* ship = Player_Ship();
     if (ship == nullptr || map < 1 || map > maps_->Map_Count()) {
-        return;
+        return false;
     }
     ship->visuals.warp_lockout_ms = 0;
-    Move_Player_To_New_Map(map, ship->Position());
+    return Move_Player_To_New_Map(map, ship->Position());
 }
+
+namespace {
+
+constexpr uint32_t kConsole_Refusal_Colour = RGB_Color(255, 0, 0);
+
+std::string Upper_Ascii(std::string text) {
+    std::transform(text.begin(), text.end(), text.begin(),
+                   [](unsigned char c) { return static_cast<char>(std::toupper(c)); });
+    return text;
+}
+
+}  // namespace
 
 void TDC_Main::Execute_Console(const std::string& text) {
     const TConsole_Command command = Read_Console_Text(text);
     const std::string& word = command.word;
     TShip* ship = Player_Ship();
     TGame_Options* options = context_.Game_Options();
+    // Every console text gets an answer on screen, so the player knows what it did.
+    auto answer = [&](const std::string& line) { Add_Message(line, kCommand_Colour); };
+    auto refuse = [&](const std::string& line) { Add_Message(line, kConsole_Refusal_Colour); };
+    auto warp_to = [&](int32_t map, const std::string& asked) {
+        if (ship == nullptr) {
+            refuse("No ship to warp");
+        } else if (map < 1 || map > maps_->Map_Count()) {
+            refuse("No map " + asked + " (the campaign has " + std::to_string(maps_->Map_Count()) +
+                   (maps_->Map_Count() == 1 ? " map)" : " maps)"));
+        } else if (Debug_Warp(map)) {
+            answer("Warped to " + maps_->Display_Name(map));
+        } else {
+            refuse("The warp to " + maps_->Display_Name(map) + " did not happen");
+        }
+    };
     if (word.empty()) {
+        const std::string typed = Trim(text);
+        if (!typed.empty()) {
+            refuse("Unknown command: " + Printable_Message_Text(typed, 40));
+        }
         return;
     }
     if (word == "warpmap") {
-        if (!command.argument.empty()) {
-            Debug_Warp(maps_->Map_Number(command.argument));
+        if (command.argument.empty()) {
+            refuse("WARPMAP needs the name of a map");
+        } else {
+            const int32_t map = maps_->Map_Number(command.argument);
+            if (map == 0) {
+                refuse("No map named " + Printable_Message_Text(Upper_Ascii(command.argument), 40));
+            } else {
+                warp_to(map, std::to_string(map));
+            }
         }
     } else if (word == "warp") {
-        Debug_Warp(Console_Integer(command.argument));
+        const int32_t map = Console_Integer(command.argument);
+        if (map == 0) {
+            refuse("WARP needs a map number, such as WARP 2");
+        } else {
+            warp_to(map, std::to_string(map));
+        }
     } else if (word == "rep") {
         if (ship != nullptr) {
             ship->Repair_All_Free();
             ship->Fill_Shields();
+            answer("Ship repaired and shields filled");
+        } else {
+            refuse("No ship to repair");
         }
     } else if (word == "credits" || word == "level") {
         // Credits and levels belong to the captain's record, which comes with its own unit.
         Log_Line(kLog_Engine_Startup, "console \"" + word + "\": the captain's record is not available yet");
+        refuse(Upper_Ascii(word) + ": the captain's record is not available yet");
     } else if (word == "debug") {
-        frame_.Set_Generate_Debug_Output(!frame_.Machine_Options().generate_debug_output);
+        const bool on = !frame_.Machine_Options().generate_debug_output;
+        frame_.Set_Generate_Debug_Output(on);
         frame_.Save_Machine_Options();
+        answer(std::string("Debug output ") + (on ? "on" : "off"));
     } else if (word == "setid") {
         debug_object_id_ = Console_Integer(command.argument);
+        answer(debug_object_id_ == 0 ? std::string("Debug object cleared")
+                                     : "Debug object set to " + std::to_string(debug_object_id_));
     } else if (word == "setfirepoint") {
         TFire_Point_Edit edit;
         TSpace_Object_List* list = context_.Space_Objects();
         auto* target = list != nullptr && debug_object_id_ > 0 && debug_object_id_ <= 0xFFFF
                            ? dynamic_cast<TShip*>(list->Find_Ship(static_cast<uint16_t>(debug_object_id_)))
                            : nullptr;
-        // Out-of-range firing points and axes are ignored, never written past the model's list.
-        if (target != nullptr && Read_Fire_Point_Edit(command.argument, edit) && edit.point >= 1 &&
-            edit.point <= target->Firing_Point_Count() && edit.axis >= 1 && edit.axis <= 3) {
+        // Out-of-range firing points and axes are refused, never written past the model's list.
+        if (!Read_Fire_Point_Edit(command.argument, edit)) {
+            refuse("SETFIREPOINT needs a point (two digits), an axis (1 to 3) and a number, such as "
+                   "SETFIREPOINT 023-1.5");
+        } else if (target == nullptr) {
+            refuse("SETFIREPOINT needs a ship: choose one with SETID");
+        } else if (edit.point < 1 || edit.point > target->Firing_Point_Count()) {
+            refuse("No firing point " + std::to_string(edit.point) + " on that ship (it has " +
+                   std::to_string(target->Firing_Point_Count()) + ")");
+        } else if (edit.axis < 1 || edit.axis > 3) {
+            refuse("No axis " + std::to_string(edit.axis) + " (the axes are 1 to 3)");
+        } else {
             target->Set_Firing_Point_Coordinate(edit.point, edit.axis, edit.value);
+            answer("Firing point " + std::to_string(edit.point) + " axis " + std::to_string(edit.axis) +
+                   " set to " + Shortest_Text(edit.value));
         }
     } else if (word == "triggerevent") {
-        if (!command.argument.empty()) {
-            story_->Force_Event(command.argument);
+        const std::string shown = Printable_Message_Text(Upper_Ascii(command.argument), 40);
+        if (command.argument.empty()) {
+            refuse("TRIGGEREVENT needs the name of an event");
+        } else if (story_->Force_Event(command.argument)) {
+            answer("Event triggered: " + shown);
+        } else {
+            refuse("No event named " + shown);
         }
     } else {
         // One of the debug switches: kept in the game options (saved with the game) and lent to
         // the object list through the context.
         DebugSwitches& switches = context_.Debug_Switches();
+        bool on = false;
         if (options != nullptr) {
             if (bool* flag = options->Find_Debug_Switch(word)) {
                 *flag = !*flag;
+                on = *flag;
                 switches = DebugSwitches::From_Flags(options->debug_switches);
             }
         } else {
@@ -595,9 +671,11 @@ void TDC_Main::Execute_Console(const std::string& text) {
                 s.hidereticle, s.lrs,       s.movecomps,    s.showmodelcenter};
             for (size_t i = 0; i < flags.size(); ++i) {
                 flags[i] = current[i] != (word == kDebug_Switch_Names[i]);
+                on = on || (flags[i] && word == kDebug_Switch_Names[i]);
             }
             switches = DebugSwitches::From_Flags(flags);
         }
+        answer(Upper_Ascii(word) + (on ? " on" : " off"));
     }
 }
 

@@ -45,3 +45,6 @@ bool Read_Fire_Point_Edit(std::string_view argument, TFire_Point_Edit& edit);
 
 // A whole number, or 0 when the text is not one.
 int32_t Console_Integer(std::string_view text);
+
+// A number in its shortest form that reads back the same ("1.5", "-3", "0.1").
+std::string Shortest_Text(float value);

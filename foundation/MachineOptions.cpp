@@ -1,6 +1,7 @@
 #include "foundation/MachineOptions.h"
 
 #include "platform/ContentPath.h"
+#include "platform/Message_Text.h"
 #include "platform/SettingsStore.h"
 
 #include <algorithm>
@@ -90,8 +91,8 @@ public:
             field = lower == (when_other ? "false" : "true") ? !when_other : when_other;
             if (lower != "true" && lower != "false") {
                 Ignore(name, read.line,
-                       "\"" + read.value + "\" is neither true nor false; " + (field ? "true" : "false") +
-                           " is used");
+                       "\"" + Printable_Message_Text(read.value) + "\" is neither true nor false; " +
+                           (field ? "true" : "false") + " is used");
             }
         }
     }
@@ -111,7 +112,8 @@ public:
         }
         if (!read.Ok()) {
             Ignore(name, read.line,
-                   "\"" + read.text + "\" is not a whole number; " + std::to_string(field) + " is used");
+                   "\"" + Printable_Message_Text(read.text) + "\" is not a whole number; " +
+                       std::to_string(field) + " is used");
             return false;
         }
         int32_t value = read.value;
@@ -137,7 +139,8 @@ public:
         }
         if (!read.Ok()) {
             Ignore(name, read.line,
-                   "\"" + read.text + "\" is not a number; " + Settings_Format_Float(field) + " is used");
+                   "\"" + Printable_Message_Text(read.text) + "\" is not a number; " +
+                       Settings_Format_Float(field) + " is used");
             return;
         }
         double value = read.value;
@@ -190,17 +193,51 @@ void TMachine_Options::Read_Machine_Options() {
     kept_as_written_.clear();
     TSettings_Store store;
     std::string error;
-    if (!store.Load(settings_file_, &error)) {
-        warnings_.push_back(error + "; every setting takes its default and the file is left as it is");
+    settings_readable_ = store.Load(settings_file_, &error);
+    if (!settings_readable_) {
+        warnings_.push_back(error +
+                            "; every setting takes its default, and settings changed in the game are not "
+                            "saved, so the file is left as it is");
     }
-    for (const std::string& problem : store.Problems()) {
-        warnings_.push_back(problem);
+    const std::string file = store.File().filename().string();
+    // Lines the game does not read: listed one by one when there are few, counted when there are
+    // many (a file that is not a settings file at all should not fill the terminal).
+    std::vector<std::pair<int, std::string>> unread;
+    for (const TSettings_Problem& problem : store.Problem_Lines()) {
+        if (problem.unread) {
+            unread.emplace_back(problem.line, problem.text);
+        } else {
+            warnings_.push_back(problem.text);
+        }
     }
     for (const auto& [name, line] : store.Names()) {
         if (!Is_Known_Name(name)) {
-            warnings_.push_back(store.File().filename().string() + ":" + std::to_string(line) +
-                                ": unknown setting \"" + name + "\" is kept as written");
+            unread.emplace_back(line, file + ":" + std::to_string(line) + ": unknown setting \"" +
+                                          Printable_Message_Text(name) + "\" is kept as written");
         }
+    }
+    constexpr size_t kMax_Listed_Lines = 3;
+    if (unread.size() <= kMax_Listed_Lines) {
+        for (const auto& [line, text] : unread) {
+            warnings_.push_back(text);
+        }
+    } else {
+        std::vector<int> lines;
+        for (const auto& [line, text] : unread) {
+            lines.push_back(line);
+        }
+        std::sort(lines.begin(), lines.end());
+        constexpr size_t kShown_Line_Numbers = 5;
+        std::string shown;
+        for (size_t i = 0; i < std::min(lines.size(), kShown_Line_Numbers); ++i) {
+            shown += (i == 0 ? "" : ", ") + std::to_string(lines[i]);
+        }
+        if (lines.size() > kShown_Line_Numbers) {
+            shown += " and " + std::to_string(lines.size() - kShown_Line_Numbers) + " more";
+        }
+        warnings_.push_back(file + ": " + std::to_string(lines.size()) +
+                            " lines are not settings the game knows (lines " + shown +
+                            "); they are kept as written in " + settings_file_.string());
     }
 
     // Every value starts from its default, so one damaged value costs only itself.
@@ -229,21 +266,20 @@ void TMachine_Options::Read_Machine_Options() {
     r.Byte("Last Saved Game Slot", last_saved_game_slot, 0, 10, false, 0);
     r.Real("Brightness Increase", brightness_increase, -kMax_Brightness, kMax_Brightness);
 
-    // Bindings are read in order and stop at the first one that cannot be read; the ones after it
-    // keep their defaults even when they are stored.
-    const std::string file = store.File().filename().string();
+    // Bindings are read in order and stop at the first one that is missing; the ones after it keep
+    // their defaults even when they are stored. A binding whose line is damaged takes its default
+    // alone, and its line stays as written until the player rebinds that key.
     int stop = 0;
     for (int n = 1; n <= kKey_Binding_Count && stop == 0; ++n) {
         auto read = store.Get_Integer(Key_Name(n));
         if (read.Ok()) {
             key_bindings[static_cast<size_t>(n - 1)] = read.value;
-            continue;
-        }
-        stop = n;
-        if (read.status == TSetting_Status::Invalid) {
+        } else if (read.status == TSetting_Status::Invalid) {
             r.Ignore(Key_Name(n), read.line,
-                     "\"" + read.text +
-                         "\" is not a key number; this binding and the later ones take their defaults");
+                     "\"" + Printable_Message_Text(read.text) + "\" is not a key number; its default " +
+                         std::to_string(Default_Key_Binding(n)) + " is used");
+        } else {
+            stop = n;
         }
     }
     for (int n = stop + 1; stop > 0 && n <= kKey_Binding_Count; ++n) {
@@ -251,7 +287,7 @@ void TMachine_Options::Read_Machine_Options() {
         if (later.status != TSetting_Status::Missing) {
             warnings_.push_back(file + ":" + std::to_string(later.line) + ": \"" + Key_Name(n) +
                                 "\" is not read because \"" + Key_Name(stop) +
-                                "\" is missing or damaged; its default is used");
+                                "\" is missing; its default is used");
         }
     }
     Reset_Key_Bindings(false);

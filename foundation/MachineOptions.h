@@ -62,8 +62,9 @@ public:
 
     // Reads every value from the settings file. A missing file gives the defaults; a missing or
     // unreadable value gives that value's default; values outside their range are brought into it.
-    // Bindings are read from "Key 1" upwards and stop at the first that cannot be read; every
-    // binding still unset then takes its default. What was ignored is listed in Warnings().
+    // Bindings are read from "Key 1" upwards and stop at the first that is missing; a damaged
+    // binding takes its default alone; every binding still unset then takes its default. What was
+    // ignored is listed in Warnings(): one line each, or a count when many lines are not settings.
     void Read_Machine_Options();
     // Writes every value to the settings file (atomically). False, with the reason, when the file
     // could not be written or could not be read (it is then left alone).
@@ -92,6 +93,9 @@ public:
     // What the last read ignored or corrected, one line each, naming the file and line.
     const std::vector<std::string>& Warnings() const { return warnings_; }
     const std::filesystem::path& Settings_File() const { return settings_file_; }
+    // False when the last read found a settings file it could not read (a folder, too large, no
+    // permission): nothing is then written to it.
+    bool Settings_Readable() const { return settings_readable_; }
     // The text stored as "Install Directory": the program folder, lower-cased, with a trailing "/".
     const std::string& Install_Directory_Text() const { return install_text_; }
 
@@ -104,4 +108,5 @@ private:
     TMachine_Option_Values as_read_;
     std::vector<std::string> kept_as_written_;  // names whose damaged lines stay until changed
     std::vector<std::string> warnings_;
+    bool settings_readable_ = true;
 };

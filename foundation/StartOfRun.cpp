@@ -34,8 +34,11 @@ std::unique_ptr<TStart_Of_Run> Start_Of_Run(const TUser_Dir_Overrides& overrides
     bool recorded = machine.Store_Install_Directory(&error);
     machine.Read_Machine_Options();
     run->warnings = machine.Warnings();
-    if (!recorded) {
-        run->warnings.push_back(error);
+    // A file that cannot be read is reported once, by the read; a file that cannot be written
+    // (a read-only folder, a full disk) is said here, with what it means for the player.
+    if (!recorded && machine.Settings_Readable()) {
+        run->warnings.push_back(error + "; the game starts with these settings, but settings changed in the "
+                                        "game will not be saved");
     }
 
     // Only the program's own settings files count here: no campaign is set yet.

@@ -1,5 +1,6 @@
-// Fuzzes the settings file reader and writer: any bytes load without a crash, every value reads
-// within its kind, and a value set and saved reads back while every other value stays as it was.
+// Fuzzes the settings file reader and writer: any bytes load without a crash and are written back
+// byte for byte when nothing changed, every value reads within its kind, and a value set and saved
+// reads back while every other value stays as it was.
 #include "platform/SettingsStore.h"
 
 #include <cmath>
@@ -11,6 +12,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     std::string_view bytes(reinterpret_cast<const char*>(data), size);
     TSettings_Store store;
     store.Load_Text("settings.cfg", bytes);
+    if (store.Text() != bytes) {
+        std::abort();
+    }
     const char* names[] = {"Play Sounds", "Sound Volume Level", "Brightness Increase", "Key 1", "Key 48", ""};
     for (const char* name : names) {
         auto f = store.Get_Float(name);

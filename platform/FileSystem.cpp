@@ -117,17 +117,18 @@ bool Replace_File_Atomic(const fs::path& path, std::string_view bytes, std::stri
     suffix += std::to_string(::getpid());
     fs::path temp = path;
     temp += suffix;
+    // The messages name the file the player knows; the temporary file beside it is ours.
     int fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
     if (fd < 0) {
-        Set_Error(error, Describe(temp, "Cannot create"));
+        Set_Error(error, Describe(path, "Cannot write"));
         return false;
     }
     bool ok = Write_All(fd, bytes) && ::fsync(fd) == 0;
     if (!ok) {
-        Set_Error(error, Describe(temp, "Cannot write"));
+        Set_Error(error, Describe(path, "Cannot write"));
     }
     if (::close(fd) != 0 && ok) {
-        Set_Error(error, Describe(temp, "Cannot write"));
+        Set_Error(error, Describe(path, "Cannot write"));
         ok = false;
     }
     if (ok && std::rename(temp.c_str(), path.c_str()) != 0) {

@@ -2,6 +2,7 @@
 
 #include "platform/ContentPath.h"
 #include "platform/FileSystem.h"
+#include "platform/Message_Text.h"
 
 #include <charconv>
 #include <cmath>
@@ -32,23 +33,32 @@ std::string_view Trim(std::string_view text) {
     return text;
 }
 
-// Splits on CR, LF and CR LF. A final line end does not start another (empty) line.
-std::vector<std::string> Split_Lines(std::string_view bytes) {
-    std::vector<std::string> lines;
+// One line of the file and the line end that closed it.
+struct TSplit_Line {
+    std::string text;
+    std::string end;  // "\n", "\r\n", "\r", or empty for a last line without one
+};
+
+// Splits on CR, LF and CR LF, keeping each line's end so the file can be written back byte for byte.
+// A final line end does not start another (empty) line.
+std::vector<TSplit_Line> Split_Lines(std::string_view bytes) {
+    std::vector<TSplit_Line> lines;
     size_t start = 0;
     size_t i = 0;
     while (i < bytes.size()) {
         char c = bytes[i];
         if (c == '\r' || c == '\n') {
-            lines.emplace_back(bytes.substr(start, i - start));
-            i += (c == '\r' && i + 1 < bytes.size() && bytes[i + 1] == '\n') ? 2 : 1;
+            const size_t end_size = (c == '\r' && i + 1 < bytes.size() && bytes[i + 1] == '\n') ? 2 : 1;
+            lines.push_back(
+                {std::string(bytes.substr(start, i - start)), std::string(bytes.substr(i, end_size))});
+            i += end_size;
             start = i;
         } else {
             ++i;
         }
     }
     if (start < bytes.size()) {
-        lines.emplace_back(bytes.substr(start));
+        lines.push_back({std::string(bytes.substr(start)), {}});
     }
     return lines;
 }
@@ -163,43 +173,63 @@ void TSettings_Store::Load_Text(const fs::path& file, std::string_view bytes) {
     Start_Empty(file);
     new_file_ = false;
     const std::string shown = file.filename().string();
+    auto problem = [&](int line, bool unread, const std::string& what) {
+        problems_.push_back({line, unread, shown + ":" + std::to_string(line) + ": " + what});
+    };
     std::unordered_map<std::string, int> last_line;  // folded name -> 1-based line
     int number = 0;
-    for (std::string& raw : Split_Lines(bytes)) {
+    for (TSplit_Line& split : Split_Lines(bytes)) {
         ++number;
         TLine line;
-        std::string_view text = Trim(raw);
+        std::string_view text = Trim(split.text);
         if (!text.empty() && text.front() != '#' && text.front() != ';') {
             size_t eq = text.find('=');
             std::string_view name =
                 eq == std::string_view::npos ? std::string_view() : Trim(text.substr(0, eq));
             if (eq == std::string_view::npos) {
-                problems_.push_back(shown + ":" + std::to_string(number) + ": no \"=\" on the line \"" +
-                                    std::string(text) + "\"; the line is kept but not read");
+                problem(number, true,
+                        "no \"=\" on the line \"" + Printable_Message_Text(text) +
+                            "\"; the line is kept but not read");
             } else if (name.empty()) {
-                problems_.push_back(shown + ":" + std::to_string(number) +
-                                    ": no setting name before \"=\"; the line is kept but not read");
+                problem(number, true, "no setting name before \"=\"; the line is kept but not read");
             } else {
                 int& earlier = last_line[Fold(name)];
                 if (earlier > 0) {
-                    problems_.push_back(shown + ":" + std::to_string(earlier) + ": \"" + std::string(name) +
-                                        "\" is set again on line " + std::to_string(number) +
-                                        ", which counts");
+                    problem(earlier, false,
+                            "\"" + Printable_Message_Text(name) + "\" is set again on line " +
+                                std::to_string(number) + ", which counts");
                 }
                 earlier = number;
                 line.name = std::string(name);
                 line.value = Decode_Value(Trim(text.substr(eq + 1)));
             }
         }
-        line.raw = std::move(raw);
+        if (new_line_end_.empty() && !split.end.empty()) {
+            new_line_end_ = split.end;
+        }
+        line.raw = std::move(split.text);
+        line.end = std::move(split.end);
         lines_.push_back(std::move(line));
     }
+    if (new_line_end_.empty()) {
+        new_line_end_ = "\n";
+    }
+}
+
+std::vector<std::string> TSettings_Store::Problems() const {
+    std::vector<std::string> texts;
+    texts.reserve(problems_.size());
+    for (const TSettings_Problem& p : problems_) {
+        texts.push_back(p.text);
+    }
+    return texts;
 }
 
 void TSettings_Store::Start_Empty(const fs::path& file) {
     file_ = file;
     lines_.clear();
     problems_.clear();
+    new_line_end_.clear();
     readable_ = true;
     new_file_ = true;
     changed_ = false;
@@ -264,12 +294,16 @@ void TSettings_Store::Replace(std::string_view name, std::string_view encoded, s
     std::string clean_name = Clean_Name(name);
     TLine line;
     line.raw = clean_name + " = " + std::string(encoded);
+    line.end = New_Line_End();
     line.name = clean_name;
     line.value = std::string(value);
     int last = Find_Last(clean_name);
     if (last < 0) {
         lines_.push_back(std::move(line));
     } else {
+        // The rewritten line keeps the line end it had, so a file stays as the player's editor
+        // wrote it.
+        line.end = lines_[last].end;
         lines_[last] = std::move(line);
         for (int i = last - 1; i >= 0; --i) {
             if (!lines_[i].name.empty() && Equal_Fold_Ascii(lines_[i].name, clean_name)) {
@@ -322,11 +356,17 @@ std::vector<std::pair<std::string, int>> TSettings_Store::Names() const {
     return names;
 }
 
+const std::string& TSettings_Store::New_Line_End() const {
+    static const std::string kLf = "\n";
+    return new_line_end_.empty() ? kLf : new_line_end_;
+}
+
 std::string TSettings_Store::Text() const {
     std::string text;
-    for (const TLine& line : lines_) {
-        text += line.raw;
-        text += '\n';
+    for (size_t i = 0; i < lines_.size(); ++i) {
+        text += lines_[i].raw;
+        // A last line written without a line end gets one only when a line now follows it.
+        text += lines_[i].end.empty() && i + 1 < lines_.size() ? New_Line_End() : lines_[i].end;
     }
     return text;
 }
@@ -345,8 +385,8 @@ bool TSettings_Store::Save(std::string* error) {
     if (new_file_) {
         // A new file starts with a short note for the player; the note is then part of the file.
         std::vector<TLine> header;
-        for (const std::string& raw : Split_Lines(kNew_File_Header)) {
-            header.push_back(TLine{raw, {}, {}});
+        for (TSplit_Line& split : Split_Lines(kNew_File_Header)) {
+            header.push_back(TLine{std::move(split.text), New_Line_End(), {}, {}});
         }
         lines_.insert(lines_.begin(), header.begin(), header.end());
         new_file_ = false;

@@ -10,10 +10,12 @@
 // (platform/UserDirs.h), holding named text, integer and real values.
 //
 // The file belongs to the player as much as to the game, so the store never throws away what it
-// does not understand: comments, blank lines, unknown names and damaged lines are kept exactly as
-// written, and a save rewrites only the lines of the values that changed. Names match without
-// regard to ASCII letter case; when a name appears more than once, the last line counts. CR, LF
-// and CR LF all end a line; the store writes LF. Writes are atomic (temporary file, then rename).
+// does not understand: comments, blank lines, unknown names and damaged lines are kept byte for
+// byte, line ends included, and a save rewrites only the lines of the values that changed. Names
+// match without regard to ASCII letter case; when a name appears more than once, the last line
+// counts. CR, LF and CR LF all end a line; a rewritten line keeps the line end it had, and a new
+// line takes the file's first line end (LF in a file that has none). Writes are atomic (temporary
+// file, then rename).
 
 // The name of the settings file inside the config folder.
 inline constexpr const char* kSettings_File_Name = "settings.cfg";
@@ -23,6 +25,13 @@ enum class TSetting_Status {
     Missing,  // no line holds this name
     Invalid,  // the last line with this name holds a value of the wrong kind
     Ok,
+};
+
+// A line of the file that the store could not take as it stands.
+struct TSettings_Problem {
+    int line = 0;         // 1-based
+    bool unread = false;  // the line is neither a setting, a comment nor blank
+    std::string text;     // "settings.cfg:LINE: what", file text made printable
 };
 
 template <typename T> struct TSetting_Read {
@@ -68,8 +77,10 @@ public:
     // Every name in the file, once each, as first spelled, in file order, with the line it is on.
     std::vector<std::pair<std::string, int>> Names() const;
     // Lines that are neither a setting, a comment nor blank, and names set more than once: one
-    // message per line, "settings.cfg:LINE: what" (the file's own name).
-    const std::vector<std::string>& Problems() const { return problems_; }
+    // message per line, "settings.cfg:LINE: what" (the file's own name), with the file's text
+    // quoted in printable form.
+    std::vector<std::string> Problems() const;
+    const std::vector<TSettings_Problem>& Problem_Lines() const { return problems_; }
     // True when something was set since the load.
     bool Changed() const { return changed_; }
     const std::filesystem::path& File() const { return file_; }
@@ -79,16 +90,19 @@ public:
 private:
     struct TLine {
         std::string raw;    // the line as written, without its line end
+        std::string end;    // its line end as written: LF, CR LF, CR, or empty on a last line
         std::string name;   // empty for comments, blank lines and damaged lines
         std::string value;  // the value after decoding (quotes removed)
     };
     int Find_Last(std::string_view name) const;  // index into lines_, or -1
+    const std::string& New_Line_End() const;
     void Replace(std::string_view name, std::string_view encoded, std::string_view value);
     template <typename T> TSetting_Read<T> Found(std::string_view name) const;
 
     std::filesystem::path file_;
     std::vector<TLine> lines_;
-    std::vector<std::string> problems_;
+    std::vector<TSettings_Problem> problems_;
+    std::string new_line_end_ = "\n";  // the end given to lines the store adds
     bool readable_ = true;
     bool new_file_ = true;  // the file did not exist when loaded
     bool changed_ = false;

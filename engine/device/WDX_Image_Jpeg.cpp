@@ -2,6 +2,7 @@
 
 #include <csetjmp>
 #include <cstdio>
+#include <jerror.h>
 #include <jpeglib.h>
 
 // JPEG pictures through libjpeg. libjpeg's own error handler ends the process; ours jumps back
@@ -13,6 +14,7 @@ struct TJpeg_Error {
     jpeg_error_mgr base;
     std::jmp_buf jump;
     char message[JMSG_LENGTH_MAX];
+    bool cut_short = false;  // the data ended before the picture did
 };
 
 [[noreturn]] void On_Jpeg_Error(j_common_ptr info) {
@@ -21,8 +23,17 @@ struct TJpeg_Error {
     std::longjmp(err->jump, 1);
 }
 
-// Warnings (corrupt data libjpeg can step over) are not printed; the picture still decodes.
-void On_Jpeg_Message(j_common_ptr) {}
+// Warnings are not printed. Most (stray bytes libjpeg can step over) leave the picture whole, but
+// data that ends before the picture does would leave the rest of it grey: that file is damaged and
+// is refused like any other.
+void On_Jpeg_Emit(j_common_ptr info, int level) {
+    const int code = info->err->msg_code;
+    if (level < 0 && (code == JWRN_JPEG_EOF || code == JWRN_HIT_MARKER)) {
+        TJpeg_Error* err = reinterpret_cast<TJpeg_Error*>(info->err);
+        err->cut_short = true;
+        std::longjmp(err->jump, 1);
+    }
+}
 
 // The largest work memory libjpeg may take for one picture (progressive pictures keep every
 // coefficient); beyond it the decode fails instead of exhausting the machine.
@@ -48,12 +59,14 @@ std::optional<TImage> Decode_Jpeg(std::span<const uint8_t> bytes, std::string* e
     }
     info.err = jpeg_std_error(&err.base);
     err.base.error_exit = On_Jpeg_Error;
-    err.base.output_message = On_Jpeg_Message;
+    err.base.emit_message = On_Jpeg_Emit;
     err.message[0] = '\0';
     if (setjmp(err.jump)) {
         jpeg_destroy_decompress(&info);
         if (error) {
-            *error = refusal ? refusal : (std::string("bad JPEG picture: ") + err.message);
+            *error = refusal         ? std::string(refusal)
+                     : err.cut_short ? "the JPEG picture is damaged: its data ends before the picture does"
+                                     : std::string("bad JPEG picture: ") + err.message;
         }
         return std::nullopt;
     }

@@ -94,8 +94,13 @@ std::optional<TImage> Decode_Tga(std::span<const uint8_t> b, std::string* error,
                 return fail("the Targa pixel data is cut short");
             }
             const uint8_t packet = *p++;
-            const uint64_t count =
-                std::min<uint64_t>((packet & 0x7F) + 1, pixel_count - i);  // never past the end
+            const uint64_t count = (packet & 0x7F) + 1;
+            // A packet may run on from one row to the next, but never past the last pixel: a file
+            // that says otherwise is damaged, and what it holds cannot be trusted.
+            if (count > pixel_count - i) {
+                return fail(
+                    "the Targa picture is damaged: a run-length packet runs past the end of the picture");
+            }
             if (packet & 0x80) {
                 if (end - p < bytes) {
                     return fail("the Targa pixel data is cut short");
@@ -104,14 +109,13 @@ std::optional<TImage> Decode_Tga(std::span<const uint8_t> b, std::string* error,
                 p += bytes;
                 std::fill_n(file_order.begin() + static_cast<ptrdiff_t>(i), count, v);
             } else {
-                const uint64_t packet_pixels = (packet & 0x7F) + 1;
-                if (static_cast<uint64_t>(end - p) < packet_pixels * bytes) {
+                if (static_cast<uint64_t>(end - p) < count * bytes) {
                     return fail("the Targa pixel data is cut short");
                 }
                 for (uint64_t k = 0; k < count; ++k) {
                     file_order[i + k] = Tga_Pixel(p + k * bytes, bytes, alpha_bit);
                 }
-                p += packet_pixels * bytes;
+                p += count * bytes;
             }
             i += count;
         }

@@ -10,13 +10,13 @@
 namespace {
 
 TEST(CommandLine, ReadsEveryFlag) {
-    auto r = Parse_Command_Line({"--windowed", "--headless", "--frames", "120", "--seconds=2.5", "--seed",
-                                 "99", "--width", "1280", "--height=800", "--data-dir", "d", "--user-dir",
-                                 "u", "--check-data", "c", "--screenshot", "/tmp/x.png"});
+    auto r = Parse_Command_Line({"--windowed", "--frames", "120", "--seconds=2.5", "--seed", "99", "--width",
+                                 "1280", "--height=800", "--data-dir", "d", "--user-dir", "u", "--check-data",
+                                 "c", "--screenshot", "/tmp/x.png"});
     ASSERT_EQ(r.error, "");
     const TCommand_Line& o = r.options;
     EXPECT_TRUE(o.windowed);
-    EXPECT_TRUE(o.headless);
+    EXPECT_FALSE(o.headless);
     EXPECT_EQ(o.frames, 120);
     EXPECT_DOUBLE_EQ(*o.seconds, 2.5);
     EXPECT_EQ(o.seed, 99u);
@@ -26,6 +26,9 @@ TEST(CommandLine, ReadsEveryFlag) {
     EXPECT_EQ(o.user_dir, "u");
     EXPECT_EQ(o.check_data, "c");
     EXPECT_EQ(o.screenshot, "/tmp/x.png");
+    auto headless = Parse_Command_Line({"--headless", "--frames=3"});
+    ASSERT_EQ(headless.error, "");
+    EXPECT_TRUE(headless.options.headless);
 }
 
 struct BadLine {
@@ -45,7 +48,12 @@ TEST(CommandLine, RefusesBadLinesWithAClearReason) {
         {{"--width", "10"}, "--width"},
         {{"--help=yes"}, "takes no value"},
         {{"--data-dir="}, "needs a value"},
-        {{"--windowed", "--fullscreen"}, "cannot both"},
+        {{"--windowed", "--fullscreen"}, "--windowed and --fullscreen cannot both be given"},
+        {{"--fullscreen", "--windowed"}, "--windowed and --fullscreen cannot both be given"},
+        {{"--headless", "--windowed"},
+         "--headless and --windowed cannot both be given: --headless runs with no window"},
+        {{"--windowed", "--frames", "2", "--headless"}, "--headless and --windowed cannot both be given"},
+        {{"--headless", "--fullscreen"}, "--headless and --fullscreen cannot both be given"},
     };
     for (const BadLine& c : cases) {
         auto r = Parse_Command_Line(c.args);
@@ -70,6 +78,18 @@ TEST(Executable, HelpVersionAndUnknownFlags) {
     out = Run_Orvane("--no-such-flag", status);
     EXPECT_EQ(status, 2);
     EXPECT_NE(out.find("unknown option \"--no-such-flag\""), std::string::npos);
+}
+
+TEST(Executable, ContradictoryFlagsAreRefusedBeforeAnythingStarts) {
+    for (const char* args : {"--headless --windowed --frames 1", "--windowed --fullscreen --frames 1",
+                             "--fullscreen --headless --frames 1"}) {
+        int status = 0;
+        const std::string out =
+            Run_Orvane(std::string(args) + " --user-dir /nonexistent/orvane-test", status);
+        EXPECT_EQ(status, 2) << args;
+        EXPECT_NE(out.find("cannot both be given"), std::string::npos) << args << ": " << out;
+        EXPECT_NE(out.find("Try 'orvane --help'"), std::string::npos) << out;
+    }
 }
 
 }  // namespace

@@ -254,7 +254,7 @@ TEST(TgaDecoder, ReadsAlphaAnd16BitPixelsAndSkipsIdAndColourMap) {
     EXPECT_EQ(k->At(0, 0), kBlue);
 }
 
-TEST(TgaDecoder, ReadsRunLengthPacketsAndStopsAtThePictureEnd) {
+TEST(TgaDecoder, ReadsRunLengthPacketsAndRefusesOneThatRunsPastThePictureEnd) {
     // A run of three red pixels, then a raw packet of one blue pixel.
     Bytes rle = Tga_Header(10, 4, 1, 24, 0x20);
     rle.raw({0x82, 0, 0, 0xFF, 0x00, 0xFF, 0, 0});
@@ -262,12 +262,31 @@ TEST(TgaDecoder, ReadsRunLengthPacketsAndStopsAtThePictureEnd) {
     ASSERT_TRUE(image);
     EXPECT_EQ(image->pixels, (std::vector<uint32_t>{kRed, kRed, kRed, kBlue}));
 
-    // A run of 128 pixels into a picture of 2 writes only 2.
-    Bytes over = Tga_Header(10, 2, 1, 24, 0x20);
-    over.raw({0xFF, 0, 0xFF, 0});
-    auto clipped = Decode_Tga(over.span());
-    ASSERT_TRUE(clipped);
-    EXPECT_EQ(clipped->pixels, (std::vector<uint32_t>{kGreen, kGreen}));
+    // A packet may run on from one row into the next.
+    Bytes across = Tga_Header(10, 2, 2, 24, 0x20);
+    across.raw({0x82, 0, 0xFF, 0, 0x00, 0xFF, 0, 0});
+    auto rows = Decode_Tga(across.span());
+    ASSERT_TRUE(rows);
+    EXPECT_EQ(rows->pixels, (std::vector<uint32_t>{kGreen, kGreen, kGreen, kBlue}));
+
+    // A packet that runs past the last pixel means a damaged file: it is refused, not clipped.
+    auto with = [](Bytes f, std::initializer_list<uint8_t> data) {
+        f.raw(data);
+        return f.b;
+    };
+    const BadFile cases[] = {
+        {"a run of 128 into a picture of 2", with(Tga_Header(10, 2, 1, 24, 0x20), {0xFF, 0, 0xFF, 0})},
+        {"a run one pixel too long",
+         with(Tga_Header(10, 2, 2, 24, 0x20), {0x82, 0, 0xFF, 0, 0x81, 0, 0, 0xFF})},
+        {"a raw packet one pixel too long",
+         with(Tga_Header(10, 2, 1, 24, 0x20), {0x02, 0, 0xFF, 0, 0, 0xFF, 0, 0xFF, 0, 0})},
+    };
+    for (const BadFile& c : cases) {
+        std::string error;
+        EXPECT_FALSE(Decode_Tga(c.bytes, &error)) << c.name;
+        EXPECT_EQ(error, "the Targa picture is damaged: a run-length packet runs past the end of the picture")
+            << c.name;
+    }
 }
 
 TEST(TgaDecoder, RefusesBadHeadersAndShortData) {
@@ -399,6 +418,74 @@ TEST(JpegDecoder, DamagedFilesGiveNoPictureAndNeverEndTheProgram) {
         std::string error;
         EXPECT_FALSE(Decode_Jpeg(c.bytes, &error)) << c.name;
         EXPECT_FALSE(error.empty()) << c.name;
+    }
+}
+
+// The offset of the first byte of entropy-coded data: just after the first start-of-scan segment.
+size_t Scan_Data_Offset(const std::vector<uint8_t>& j) {
+    for (size_t i = 2; i + 3 < j.size(); ++i) {
+        if (j[i] == 0xFF && j[i + 1] == 0xDA) {
+            return i + 2 + ((size_t{j[i + 2]} << 8) | j[i + 3]);
+        }
+    }
+    return 0;
+}
+
+// A progressive JPEG of a smooth colour ramp, so that every scan carries data.
+std::vector<uint8_t> Make_Progressive_Jpeg(int width, int height) {
+    jpeg_compress_struct info{};
+    jpeg_error_mgr err{};
+    info.err = jpeg_std_error(&err);
+    jpeg_create_compress(&info);
+    unsigned char* out = nullptr;
+    unsigned long size = 0;
+    jpeg_mem_dest(&info, &out, &size);
+    info.image_width = width;
+    info.image_height = height;
+    info.input_components = 3;
+    info.in_color_space = JCS_RGB;
+    jpeg_set_defaults(&info);
+    jpeg_simple_progression(&info);
+    jpeg_start_compress(&info, TRUE);
+    std::vector<uint8_t> row(static_cast<size_t>(width) * 3);
+    while (info.next_scanline < info.image_height) {
+        for (int x = 0; x < width; ++x) {
+            row[x * 3] = static_cast<uint8_t>(x * 255 / width);
+            row[x * 3 + 1] = static_cast<uint8_t>(info.next_scanline * 255 / height);
+            row[x * 3 + 2] = static_cast<uint8_t>((x * 7 + info.next_scanline * 13) & 0xFF);
+        }
+        JSAMPROW rows[1] = {row.data()};
+        jpeg_write_scanlines(&info, rows, 1);
+    }
+    jpeg_finish_compress(&info);
+    jpeg_destroy_compress(&info);
+    std::vector<uint8_t> bytes(out, out + size);
+    free(out);
+    return bytes;
+}
+
+TEST(JpegDecoder, APictureCutShortIsRefusedAsDamaged) {
+    const std::vector<uint8_t> good = Make_Jpeg(64, 64, false);
+    const size_t scan = Scan_Data_Offset(good);
+    ASSERT_GT(scan, 0u);
+    ASSERT_TRUE(Decode_Jpeg(good));
+    const std::vector<uint8_t> progressive = Make_Progressive_Jpeg(64, 64);
+    ASSERT_TRUE(Decode_Jpeg(progressive));
+    auto first = [](const std::vector<uint8_t>& j, size_t n) {
+        return std::vector<uint8_t>(j.begin(), j.begin() + static_cast<ptrdiff_t>(n));
+    };
+    const BadFile cases[] = {
+        {"cut in the middle of the scan", first(good, scan + (good.size() - scan) / 2)},
+        {"cut right after the scan header", first(good, scan)},
+        {"cut two bytes into the scan", first(good, scan + 2)},
+        {"missing only its end marker", first(good, good.size() - 2)},
+        {"progressive, cut after half its scans", first(progressive, progressive.size() / 2)},
+        {"progressive, cut before its last byte of data", first(progressive, progressive.size() - 3)},
+    };
+    for (const BadFile& c : cases) {
+        std::string error;
+        EXPECT_FALSE(Decode_Jpeg(c.bytes, &error)) << c.name;
+        EXPECT_EQ(error, "the JPEG picture is damaged: its data ends before the picture does") << c.name;
     }
 }
 

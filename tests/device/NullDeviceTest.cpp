@@ -316,6 +316,32 @@ TEST_F(NullDevice, RelativePictureNamesAreFoundInTheImageFolderInAnyCase) {
     std::filesystem::remove_all(dir);
 }
 
+TEST_F(NullDevice, ADamagedPictureFileIsReportedByNameAndLoadsLikeAMissingOne) {
+    const std::filesystem::path dir =
+        std::filesystem::temp_directory_path() / ("orvane-null-damaged-" + std::to_string(::getpid()));
+    std::filesystem::create_directories(dir);
+    // The fuzz regression inputs: a 2 x 1 run-length Targa whose one packet claims 128 pixels, and
+    // a JPEG that ends in the middle of its picture data.
+    const std::filesystem::path corpus =
+        std::filesystem::path(ORVANE_SOURCE_DATA_DIR).parent_path() / "fuzz/corpus";
+    ASSERT_TRUE(fs_util::Copy_File(corpus / "image_tga/rle_past_end.tga", dir / "Overrun.tga"));
+    ASSERT_TRUE(fs_util::Copy_File(corpus / "image_jpeg/cut_in_scan.jpg", dir / "Cut.jpg"));
+    TWDX_Config config;
+    config.image_folder = dir;
+    device.Configure(config);
+
+    for (const char* name : {"Overrun.tga", "Cut.jpg"}) {
+        std::string reported;
+        device.Events().exception = [&](const std::string& e) { reported = e; };
+        std::string error;
+        EXPECT_EQ(device.Create_Surface_From_File(name, false, "", &error), 0u) << name;
+        EXPECT_NE(error.find((dir / name).string() + ": "), std::string::npos) << error;
+        EXPECT_NE(error.find("damaged"), std::string::npos) << error;
+        EXPECT_EQ(reported, error) << name;
+    }
+    std::filesystem::remove_all(dir);
+}
+
 struct TickCase {
     const char* name;
     std::vector<int64_t> ticks;

@@ -112,6 +112,9 @@ public:
         log_->push_back("input " + std::to_string(event.key));
         return true;
     }
+    void Show_Notice(const std::string& text, bool failure) override {
+        log_->push_back(std::string(failure ? "failure notice " : "notice ") + text);
+    }
 
     bool overlay = false;
     std::function<void()> on_destroy;

@@ -3,6 +3,7 @@
 #include "engine/DC_Main.h"
 #include "engine/Test_Scene.h"
 #include "foundation/GameOptions.h"
+#include "platform/FileSystem.h"
 #include "space/Class_XFiles.h"
 #include "space/TextureList.h"
 
@@ -116,9 +117,57 @@ TEST(Frame, KeysGoToTheGameScreenExceptTheScreenshotKey) {
     f.frame->Idle();
     EXPECT_EQ(Index_Of(*f.log, "input 65"), 0u);
     EXPECT_EQ(Index_Of(*f.log, "input 123"), f.log->size());
-    // The null device shows no pixels, so there is nothing to save; the reason is kept.
+    // The null device shows no pixels, so there is nothing to save; the reason is kept and shown.
     EXPECT_TRUE(f.frame->Last_Screenshot().empty());
     EXPECT_NE(f.frame->Last_Screenshot_Error().find("no frame"), std::string::npos);
+    EXPECT_EQ(Index_Of(*f.log, "failure notice Screenshot not saved: " + f.frame->Last_Screenshot_Error()),
+              Index_Of(*f.log, "2d") + 1)
+        << "the notice comes after the frame it was taken of";
+}
+
+// A null device that has a last frame to give: a 4 x 2 picture.
+class TFrame_Keeping_Device final : public TWDirectX_Null {
+protected:
+    std::optional<TImage> Do_Read_Last_Frame(bool) override { return TImage(4, 2, 0xFF203040); }
+};
+
+TEST(Frame, TheScreenshotKeyTellsThePlayerOnScreenWhatBecameOfTheShot) {
+    TTest_Folder folder;
+    TGame_Context context;
+    TEvent_Log log = Make_Log();
+    TFrm_Main frame(context, std::make_unique<TFrame_Keeping_Device>());
+    frame.Set_Clock([] { return int64_t{1000}; });
+    frame.Set_Screen_Factory([&log](TFrm_Main&) { return std::make_unique<TLogged_Screen>(log); });
+    frame.Set_Screenshot_Key(123, folder.Path() / "Screenshots");
+    ASSERT_TRUE(frame.Start());
+    auto& device = static_cast<TWDirectX_Null&>(frame.Device());
+    auto notices = [&] {
+        std::vector<std::string> found;
+        for (const std::string& line : *log) {
+            if (line.find("notice") != std::string::npos) {
+                found.push_back(line);
+            }
+        }
+        return found;
+    };
+    device.Push_Event(Event(TWindow_Event::Key_Down, 123));
+    frame.Idle();
+    device.Push_Event(Event(TWindow_Event::Key_Down, 123));
+    frame.Idle();
+    EXPECT_EQ(notices(),
+              (std::vector<std::string>{"notice Screenshot saved: Screenshots/Screenshot0001.png",
+                                        "notice Screenshot saved: Screenshots/Screenshot0002.png"}));
+    EXPECT_TRUE(std::filesystem::exists(folder.Path() / "Screenshots" / "Screenshot0002.png"));
+
+    // A folder that cannot be made: the player is told, in the failure colour.
+    log->clear();
+    ASSERT_TRUE(fs_util::Write_File(folder.Path() / "blocked", "a file"));
+    frame.Set_Screenshot_Key(123, folder.Path() / "blocked" / "Screenshots");
+    device.Push_Event(Event(TWindow_Event::Key_Down, 123));
+    frame.Idle();
+    ASSERT_EQ(notices().size(), 1u);
+    EXPECT_EQ(notices()[0].rfind("failure notice Screenshot not saved: the folder ", 0), 0u) << notices()[0];
+    frame.Close();
 }
 
 TEST(Frame, ADeviceRestartKeepsTheGlobalsTheScreenAndTheObjects) {

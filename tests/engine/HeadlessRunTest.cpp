@@ -2,10 +2,14 @@
 #include "../foundation/TestFolder.h"
 
 #include <array>
+#include <csignal>
 #include <cstdio>
+#include <fcntl.h>
 #include <gtest/gtest.h>
 #include <string>
 #include <sys/wait.h>
+#include <unistd.h>
+#include <vector>
 
 namespace {
 
@@ -45,6 +49,107 @@ TEST(HeadlessRun, AScreenshotWithoutADisplayIsAFailureWithAReason) {
     EXPECT_EQ(r.status, 1);
     EXPECT_NE(r.out.find("orvane: the screenshot was not saved:"), std::string::npos) << r.out;
     EXPECT_FALSE(std::filesystem::exists(folder / "shot.png"));
+}
+
+// A game started in the background with its stderr on a pipe.
+struct TRunning_Game {
+    pid_t pid = -1;
+    int err = -1;  // read end of its stderr
+    std::string text;
+
+    explicit TRunning_Game(const std::vector<std::string>& args) {
+        int fds[2];
+        if (pipe(fds) != 0) {
+            return;
+        }
+        pid = fork();
+        if (pid == 0) {
+            dup2(fds[1], 2);
+            const int null = open("/dev/null", O_WRONLY);
+            dup2(null, 1);
+            close(fds[0]);
+            close(fds[1]);
+            std::vector<char*> argv;
+            argv.push_back(const_cast<char*>(ORVANE_BINARY));
+            for (const std::string& a : args) {
+                argv.push_back(const_cast<char*>(a.c_str()));
+            }
+            argv.push_back(nullptr);
+            execv(ORVANE_BINARY, argv.data());
+            _exit(127);
+        }
+        close(fds[1]);
+        err = fds[0];
+    }
+    ~TRunning_Game() {
+        if (err >= 0) {
+            close(err);
+        }
+        if (pid > 0) {
+            kill(pid, SIGKILL);
+            waitpid(pid, nullptr, 0);
+        }
+    }
+    // Reads more of stderr; false at its end.
+    bool Read_More() {
+        char buffer[512];
+        const ssize_t n = read(err, buffer, sizeof buffer);
+        if (n <= 0) {
+            return false;
+        }
+        text.append(buffer, static_cast<size_t>(n));
+        return true;
+    }
+    // Reads stderr until it holds this text; false at its end without it.
+    bool Read_Until(const std::string& wanted) {
+        while (text.find(wanted) == std::string::npos) {
+            if (!Read_More()) {
+                return false;
+            }
+        }
+        return true;
+    }
+    // Reads stderr to its end and waits for the exit; the exit status, or -1 when killed.
+    int Finish() {
+        while (Read_More()) {
+        }
+        int status = 0;
+        waitpid(pid, &status, 0);
+        pid = -1;
+        return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    }
+};
+
+struct StopCase {
+    const char* name;
+    int signal;
+    const char* said;
+};
+
+TEST(HeadlessRun, WithNoEndItSaysHowToStopAndAStopSignalClosesItInOrder) {
+    const StopCase cases[] = {
+        {"Ctrl+C", SIGINT, "orvane: SIGINT received; closing the run\n"},
+        {"SIGTERM", SIGTERM, "orvane: SIGTERM received; closing the run\n"},
+    };
+    for (const StopCase& c : cases) {
+        TTest_Folder folder;
+        TRunning_Game game({"--headless", "--user-dir", folder.Path().string()});
+        ASSERT_GT(game.pid, 0) << c.name;
+        ASSERT_TRUE(game.Read_Until("to end the run by itself\n")) << c.name << ": " << game.text;
+        EXPECT_NE(game.text.find("press Ctrl+C (or send SIGTERM) to stop, or give --frames N or --seconds S"),
+                  std::string::npos)
+            << game.text;
+        kill(game.pid, c.signal);
+        EXPECT_EQ(game.Finish(), 0) << c.name << ": " << game.text;
+        EXPECT_NE(game.text.find(c.said), std::string::npos) << c.name << ": " << game.text;
+    }
+}
+
+TEST(HeadlessRun, ABoundedRunSaysNothingAboutStopping) {
+    TTest_Folder folder;
+    const Run_Result r = Run_Orvane("--headless --frames 3", folder);
+    EXPECT_EQ(r.status, 0);
+    EXPECT_EQ(r.out.find("Ctrl+C"), std::string::npos) << r.out;
 }
 
 }  // namespace

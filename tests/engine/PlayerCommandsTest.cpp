@@ -417,6 +417,58 @@ TEST(Console, SetIdAndWarpReadNonNumbersAsZero) {
     EXPECT_EQ(Console_Integer("7a"), 0);
 }
 
+struct ConsoleAnswerCase {
+    const char* name;
+    std::vector<std::string> texts;  // run in turn
+    std::vector<std::string> want;   // the message lines shown
+    bool with_ship = true;
+    friend void PrintTo(const ConsoleAnswerCase& c, std::ostream* os) { *os << c.name; }
+};
+const ConsoleAnswerCase kConsole_Answers[] = {
+    {"an unknown text is named",
+     {"XYZ", "  HELLO THERE "},
+     {"Unknown command: XYZ", "Unknown command: HELLO THERE"}},
+    {"an empty text says nothing", {"", "   "}, {}},
+    {"a switch says its new state", {"INV", "inv", "LRS"}, {"INV on", "INV off", "LRS on"}},
+    {"rep", {"REP"}, {"Ship repaired and shields filled"}},
+    {"rep without a ship", {"REP"}, {"No ship to repair"}, false},
+    {"warp without a ship", {"WARP2"}, {"No ship to warp"}, false},
+    {"setid", {"SETID 42", "SETID X"}, {"Debug object set to 42", "Debug object cleared"}},
+    {"debug output", {"DEBUG", "DEBUG"}, {"Debug output on", "Debug output off"}},
+    {"captain's record", {"CREDITS"}, {"CREDITS: the captain's record is not available yet"}},
+    {"an event that does not exist", {"TRIGGEREVENT NOSUCH"}, {"No event named NOSUCH"}},
+    {"setfirepoint without a ship chosen",
+     {"SETFIREPOINT 0115"},
+     {"SETFIREPOINT needs a ship: choose one with SETID"}},
+    {"a malformed setfirepoint",
+     {"SETFIREPOINT 02"},
+     {"SETFIREPOINT needs a point (two digits), an axis (1 to 3) and a number, such as SETFIREPOINT "
+      "023-1.5"}},
+    {"an unprintable text is escaped", {"A\x1b[2JB"}, {"Unknown command: A\\x1B[2JB"}},
+};
+class ConsoleAnswer : public ::testing::TestWithParam<ConsoleAnswerCase> {};
+TEST_P(ConsoleAnswer, EveryTextIsAnsweredOnScreen) {
+    const ConsoleAnswerCase& c = GetParam();
+    TScreen_Rig rig;
+    if (c.with_ship) {
+        rig.Add_Ship("Player", 1, 500, 500, true);
+    }
+    for (const std::string& text : c.texts) {
+        rig.screen->Execute_Console(text);
+    }
+    EXPECT_EQ(rig.Messages(), c.want) << c.name;
+}
+INSTANTIATE_TEST_SUITE_P(Console, ConsoleAnswer, ::testing::ValuesIn(kConsole_Answers), Row_Name());
+
+TEST(Console, TheAnswerToATypedCommandAppearsWhenTheGraveKeyRunsIt) {
+    TScreen_Rig rig;
+    for (int key : {vkey::Grave, int('X'), int('Y'), int('Z'), vkey::Grave}) {
+        rig.screen->On_Key_Down(key, 0);
+    }
+    EXPECT_EQ(rig.Messages(), std::vector<std::string>{"Unknown command: XYZ"});
+    EXPECT_EQ(rig.screen->Messages().back().colour, RGB_Color(255, 0, 0));
+}
+
 struct FirePointCase {
     const char* argument;
     bool ok;
@@ -450,6 +502,7 @@ TEST(Console, SetFirePointIgnoresPointsAndAxesOutOfRange) {
     rig.screen->Execute_Console("setfirepoint 0145");
     rig.screen->Execute_Console("setfirepoint 9915");
     EXPECT_EQ(ship->Firing_Point_Count(), 0);
+    EXPECT_EQ(rig.Messages().back(), "No firing point 99 on that ship (it has 0)");
 }
 
 // --- Mouse ---

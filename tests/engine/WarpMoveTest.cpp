@@ -285,4 +285,25 @@ TEST(WarpMove, TheConsoleWarpsByNumberOrNameAndForcesEventsWhateverTheirName) {
     EXPECT_EQ(w.maps.current, 2);
 }
 
+TEST(WarpMove, TheConsoleAnswersEveryWarpAndEventWithAMessage) {
+    Warp_Rig w;
+    w.rig.screen->Execute_Console("warp");
+    w.rig.screen->Execute_Console("WARP3");
+    w.rig.screen->Execute_Console("warpmap nowhere");
+    w.rig.screen->Execute_Console("WARPMAP VERRIN");
+    w.rig.screen->Execute_Console("triggerevent warpgate");
+    w.rig.screen->Execute_Console("TRIGGEREVENT");
+    EXPECT_EQ(w.rig.Messages(), (std::vector<std::string>{
+                                    "WARP needs a map number, such as WARP 2",
+                                    "No map 3 (the campaign has 2 maps)",
+                                    "No map named NOWHERE",
+                                    "Warped to Verrin Expanse",
+                                    "Event triggered: WARPGATE",
+                                    "TRIGGEREVENT needs the name of an event",
+                                }));
+    const auto& lines = w.rig.screen->Messages();
+    EXPECT_EQ(lines[3].colour, 0xFFFFu) << "what was done is yellow";
+    EXPECT_EQ(lines[1].colour, RGB_Color(255, 0, 0)) << "what was refused is red";
+}
+
 }  // namespace

@@ -192,8 +192,39 @@ TEST_F(MachineOptionsTest, AMissingBindingLeavesItAndAllLaterOnesAtTheirDefaults
     }
     ASSERT_EQ(o.Warnings().size(), 28u);
     EXPECT_EQ(o.Warnings()[0],
-              "settings.cfg:20: \"Key 21\" is not read because \"Key 20\" is missing or damaged; its "
-              "default is used");
+              "settings.cfg:20: \"Key 21\" is not read because \"Key 20\" is missing; its default is used");
+}
+
+TEST_F(MachineOptionsTest, ADamagedBindingTakesItsDefaultAloneAndItsLineIsKept) {
+    std::string text;
+    for (int n = 1; n <= 48; ++n) {
+        text += "Key " + std::to_string(n) + " = " +
+                (n == 1 ? std::string("banana") : std::to_string(500 + n)) + "\n";
+    }
+    text += "Key 30 = 12x\n";  // a later line of the same name counts, and it is damaged too
+    TMachine_Options o = Read(text);
+    EXPECT_EQ(o.Key_Binding(1), 49);
+    EXPECT_EQ(o.Key_Binding(30), 116);  // F5
+    for (int n = 2; n <= 48; ++n) {
+        if (n != 30) {
+            EXPECT_EQ(o.Key_Binding(n), 500 + n) << n;
+        }
+    }
+    ASSERT_EQ(o.Warnings().size(), 3u);
+    EXPECT_EQ(o.Warnings()[0], "settings.cfg:30: \"Key 30\" is set again on line 49, which counts");
+    EXPECT_EQ(o.Warnings()[1],
+              "settings.cfg:1: \"Key 1\": \"banana\" is not a key number; its default 49 is used");
+    EXPECT_EQ(o.Warnings()[2],
+              "settings.cfg:49: \"Key 30\": \"12x\" is not a key number; its default 116 is used");
+
+    // Storing keeps the damaged lines as the player wrote them until those keys are rebound.
+    ASSERT_TRUE(o.Store_Machine_Options());
+    std::string stored = Read_Back();
+    EXPECT_EQ(stored.rfind("Key 1 = banana\nKey 2 = 502\n", 0), 0u) << stored;
+    EXPECT_NE(stored.find("\nKey 30 = 12x\n"), std::string::npos) << stored;
+    o.Set_Key_Binding(1, 1082);
+    ASSERT_TRUE(o.Store_Machine_Options());
+    EXPECT_EQ(Read_Back().rfind("Key 1 = 1082\nKey 2 = 502\n", 0), 0u) << Read_Back();
 }
 
 TEST_F(MachineOptionsTest, ResetKeyBindingsFillsUnsetOnesOrAll) {
@@ -329,15 +360,55 @@ TEST_F(MachineOptionsTest, DamagedAndUnknownLinesStayUntilThePlayerChangesThatSe
 }
 
 TEST_F(MachineOptionsTest, ABadlyDamagedFileGivesABoundedListOfWarnings) {
+    // Many lines the game does not know are counted in one warning, with the first line numbers.
     std::string text = "Music Volume Level = 2\n";
     for (int i = 0; i < 100; ++i) {
         text += "Stray " + std::to_string(i) + " = 1\n";
     }
     TMachine_Options o = Read(text);
     EXPECT_EQ(o.music_volume, 2);
-    ASSERT_EQ(o.Warnings().size(), 41u);
-    EXPECT_EQ(o.Warnings()[0], "settings.cfg:2: unknown setting \"Stray 0\" is kept as written");
-    EXPECT_EQ(o.Warnings()[40], "... and 60 more lines of settings.cfg that were ignored or corrected");
+    ASSERT_EQ(o.Warnings().size(), 1u);
+    EXPECT_EQ(o.Warnings()[0], "settings.cfg: 100 lines are not settings the game knows (lines 2, 3, 4, 5, 6 "
+                               "and 95 more); they are kept as written in " +
+                                   Settings().string());
+
+    // Warnings of other kinds stop at 40 and say how many more there were.
+    std::string repeated;
+    for (int i = 0; i < 101; ++i) {
+        repeated += "Key 1 = 49\n";
+    }
+    TMachine_Options r = Read(repeated);
+    ASSERT_EQ(r.Warnings().size(), 41u);
+    EXPECT_EQ(r.Warnings()[0], "settings.cfg:1: \"Key 1\" is set again on line 2, which counts");
+    EXPECT_EQ(r.Warnings()[40], "... and 60 more lines of settings.cfg that were ignored or corrected");
+}
+
+TEST_F(MachineOptionsTest, AFileOfBinaryDataGivesOneLineWithTheCountAndNoControlBytes) {
+    // Bytes of every value, in lines of varied length, with a few "=" among them so that some
+    // lines look like settings with strange names.
+    std::string garbage;
+    uint32_t seed = 12345;
+    for (int i = 0; i < 4094; ++i) {
+        seed = seed * 1103515245u + 12345u;
+        garbage.push_back(static_cast<char>(seed >> 16));
+    }
+    TMachine_Options o = Read(garbage);
+    ASSERT_EQ(o.Warnings().size(), 1u) << o.Warnings()[1];
+    const std::string& w = o.Warnings()[0];
+    EXPECT_EQ(w.rfind("settings.cfg: ", 0), 0u) << w;
+    EXPECT_NE(w.find(" lines are not settings the game knows (lines 1, "), std::string::npos) << w;
+    for (char c : w) {
+        const auto b = static_cast<unsigned char>(c);
+        EXPECT_TRUE(b >= 32 && b < 127) << "byte " << int(b) << " in: " << w;
+    }
+
+    // A few such lines are listed one by one, their text quoted with unprintable bytes escaped.
+    TMachine_Options few = Read("\x1b[2J\x01 hi\xff\n\xc3\xa9t\xc3\xa9\t= 1\n");
+    ASSERT_EQ(few.Warnings().size(), 2u);
+    EXPECT_EQ(
+        few.Warnings()[0],
+        "settings.cfg:1: no \"=\" on the line \"\\x1B[2J\\x01 hi\\xFF\"; the line is kept but not read");
+    EXPECT_EQ(few.Warnings()[1], "settings.cfg:2: unknown setting \"\xc3\xa9t\xc3\xa9\" is kept as written");
 }
 
 TEST_F(MachineOptionsTest, StoreInstallDirectoryWritesOnlyThatValue) {

@@ -78,4 +78,31 @@ TEST_F(StartOfRunTest, SettingsProblemsAreReportedAndLoggedButDoNotStopTheStart)
     EXPECT_FALSE(fs_util::Exists(user_ / "Log.txt"));
 }
 
+TEST_F(StartOfRunTest, ASettingsFileThatIsAFolderIsReportedOnce) {
+    fs::create_directories(user_ / "settings.cfg");
+    auto run = Start_Of_Run(overrides_, "/opt/orvane/orvane");
+    ASSERT_EQ(run->warnings.size(), 1u);
+    const std::string& w = run->warnings[0];
+    EXPECT_NE(w.find("Cannot read \"" + (user_ / "settings.cfg").string() + "\": it is a folder"),
+              std::string::npos)
+        << w;
+    EXPECT_NE(w.find("every setting takes its default"), std::string::npos) << w;
+    EXPECT_NE(w.find("not saved"), std::string::npos) << w;
+    EXPECT_TRUE(fs_util::Is_Directory(user_ / "settings.cfg"));
+}
+
+TEST_F(StartOfRunTest, SettingsThatCannotBeWrittenSayTheyWillNotBeSaved) {
+    // The settings folder cannot be made: a file stands where it should be. (A read-only folder
+    // gives the same message, but the test may run as a user who can write anywhere.)
+    ASSERT_TRUE(fs_util::Write_File(folder_ / "not-a-folder", "x"));
+    overrides_.user_dir = folder_ / "not-a-folder" / "user";
+    auto run = Start_Of_Run(overrides_, "/opt/orvane/orvane");
+    ASSERT_EQ(run->warnings.size(), 1u);
+    const std::string& w = run->warnings[0];
+    EXPECT_NE(w.find((folder_ / "not-a-folder").string()), std::string::npos) << w;
+    EXPECT_NE(w.find("settings changed in the game will not be saved"), std::string::npos) << w;
+    EXPECT_EQ(w.find(".tmp-"), std::string::npos) << "the message names no temporary file: " << w;
+    EXPECT_EQ(run->machine_options.sound_volume, 10);
+}
+
 }  // namespace

@@ -53,6 +53,9 @@ TEST_F(FileSystemTest, AtomicReplaceLeavesNoTemporaryFile) {
     std::string error;
     EXPECT_FALSE(fs_util::Replace_File_Atomic(dir_ / "nofolder" / "x.cfg", "x", &error));
     EXPECT_FALSE(error.empty());
+    // The message names the file the caller asked for, not the temporary one beside it.
+    EXPECT_EQ(error,
+              "Cannot write \"" + (dir_ / "nofolder" / "x.cfg").string() + "\": No such file or directory");
 }
 
 TEST_F(FileSystemTest, ListsAndEmptiesFolders) {

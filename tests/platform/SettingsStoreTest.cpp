@@ -154,16 +154,76 @@ TEST_F(SettingsStoreTest, DamagedAndUnknownLinesStayAsWrittenAndOnlyChangedValue
     store.Set_Integer("Sound Volume Level", 3);
     store.Set_Text("New Value", "x");
     ASSERT_TRUE(store.Save());
-    EXPECT_EQ(Read_Back(), "# my settings\n"
-                           "\n"
-                           "Play Sounds = true\n"
-                           "this line is damaged\n"
-                           "Sound Volume Level = 3\n"
-                           "= no name\n"
-                           "Mod Setting = 42\n"
-                           "Music Volume Level = loud\n"
-                           "Brightness Increase = 5.0\n"
-                           "New Value = x\n");
+    // Every line keeps its CR LF; the rewritten line keeps its own and the new line takes the file's.
+    EXPECT_EQ(Read_Back(), "# my settings\r\n"
+                           "\r\n"
+                           "Play Sounds = true\r\n"
+                           "this line is damaged\r\n"
+                           "Sound Volume Level = 3\r\n"
+                           "= no name\r\n"
+                           "Mod Setting = 42\r\n"
+                           "Music Volume Level = loud\r\n"
+                           "Brightness Increase = 5.0\r\n"
+                           "New Value = x\r\n");
+}
+
+struct KeptBytesCase {
+    const char* name;
+    std::string original;
+    std::string want;  // after "Key 1" is set to 5
+};
+
+TEST_F(SettingsStoreTest, LinesTheGameDoesNotChangeAreKeptByteForByte) {
+    const KeptBytesCase cases[] = {
+        {"a lone CR inside an unknown line", "Mod = a\rb\nKey 1 = 4\n", "Mod = a\rb\nKey 1 = 5\n"},
+        {"mixed line ends", "A\r\nB = 1\rKey 1 = 4\r\nC\n", "A\r\nB = 1\rKey 1 = 5\r\nC\n"},
+        {"no final line end", "# note\r\nx", "# note\r\nx\r\nKey 1 = 5\r\n"},
+        {"NUL and high bytes", std::string("\0\xff\x80 = \x01\n\n", 9),
+         std::string("\0\xff\x80 = \x01\n\nKey 1 = 5\n", 19)},
+        {"only CR line ends", "A = 1\rB = 2\r", "A = 1\rB = 2\rKey 1 = 5\r"},
+    };
+    for (const KeptBytesCase& c : cases) {
+        ASSERT_TRUE(fs_util::Write_File(file_, c.original));
+        TSettings_Store store;
+        ASSERT_TRUE(store.Load(file_)) << c.name;
+        store.Set_Integer("Key 1", 5);
+        ASSERT_TRUE(store.Save()) << c.name;
+        EXPECT_EQ(Read_Back(), c.want) << c.name;
+    }
+
+    // A file of binary data keeps every byte; the new value only follows it.
+    std::string garbage;
+    uint32_t seed = 7;
+    for (int i = 0; i < 4094; ++i) {
+        seed = seed * 1103515245u + 12345u;
+        garbage.push_back(static_cast<char>(seed >> 16));
+    }
+    ASSERT_TRUE(fs_util::Write_File(file_, garbage));
+    TSettings_Store store;
+    ASSERT_TRUE(store.Load(file_));
+    store.Set_Text("Install Directory", "/opt/orvane/");
+    ASSERT_TRUE(store.Save());
+    const std::string saved = Read_Back();
+    ASSERT_GE(saved.size(), garbage.size());
+    EXPECT_EQ(saved.substr(0, garbage.size()), garbage);
+    const std::string added = saved.substr(garbage.size());
+    const size_t start = added.find_first_not_of("\r\n");
+    EXPECT_TRUE(start >= 1 && start <= 2) << "a line end, then the new line";
+    EXPECT_EQ(added.substr(start, 32), "Install Directory = /opt/orvane/");
+}
+
+TEST_F(SettingsStoreTest, ProblemsQuoteTheFileTextInPrintableForm) {
+    TSettings_Store store;
+    store.Load_Text(file_, "\x1b]0;title\x07\n\x01 = 1\n\x01 = 2\n");
+    const std::vector<std::string> problems = store.Problems();
+    ASSERT_EQ(problems.size(), 2u);
+    EXPECT_EQ(problems[0],
+              "settings.cfg:1: no \"=\" on the line \"\\x1B]0;title\\x07\"; the line is kept but not read");
+    EXPECT_EQ(problems[1], "settings.cfg:2: \"\\x01\" is set again on line 3, which counts");
+    ASSERT_EQ(store.Problem_Lines().size(), 2u);
+    EXPECT_TRUE(store.Problem_Lines()[0].unread);
+    EXPECT_EQ(store.Problem_Lines()[0].line, 1);
+    EXPECT_FALSE(store.Problem_Lines()[1].unread);
 }
 
 TEST_F(SettingsStoreTest, NamesIgnoreCaseAndTheLastLineOfANameCounts) {
