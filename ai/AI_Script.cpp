@@ -231,9 +231,9 @@ std::vector<float> TAI_Script_File_Loader::Read_Offsets(const std::string& key, 
         }
         const std::optional<int32_t> value = Parse_Data_Integer(token);
         if (!value) {
-            Add_Warning("\"" + std::string(token) + "\" in " + key +
-                            " is not a whole number: the offsets end before it",
-                        key);
+            Add_Check_Error("\"" + std::string(token) + "\" in " + key +
+                                " is not a whole number: the offsets end before it",
+                            key);
             break;
         }
         if (offsets.size() >= limit) {
@@ -293,6 +293,9 @@ void TAI_Script_File_Loader::Read_Ai_Type() {
     TAI_Script_Ai_Type type;
     type.name = Read_String("AI Name");
     type.hurt_ai_name = Read_String("Hurt AI Name", false);
+    if (Checking() && !type.hurt_ai_name.empty()) {
+        hurt_names_.emplace_back(type.hurt_ai_name, Field_Line("Hurt AI Name"));
+    }
     type.hurt_below_percent = Read_Integer("Hurt Below Percent", false);
     const uint16_t count =
         Limit_Record_Count(*this, Read_Word("Number Of Possible States"), "Number Of Possible States");
@@ -329,9 +332,9 @@ void TAI_Script_File_Loader::Read_Ai_Type() {
             used.pattern_name = Read_String(used_prefix + " Name");
             used.chance = Read_Word(used_prefix + " Chance");
             if (script_.Find_Pattern(used.pattern_name) == 0) {
-                Add_Warning(where + " uses the pattern \"" + used.pattern_name +
-                                "\", which the script does not have",
-                            used_prefix + " Name");
+                Add_Check_Error(where + " uses the pattern \"" + used.pattern_name +
+                                    "\", which the script does not have",
+                                used_prefix + " Name");
             }
             chances += used.chance;
             state.used_patterns.push_back(std::move(used));
@@ -344,6 +347,15 @@ void TAI_Script_File_Loader::Read_Ai_Type() {
         type.states.push_back(std::move(state));
     }
     script_.ai_types.push_back(std::move(type));
+}
+
+void TAI_Script_File_Loader::End_Load() {
+    for (const auto& [name, line] : hurt_names_) {
+        if (script_.Find_AI_Type(name) == 0) {
+            Add_Check_Error_At("Hurt AI Name \"" + name + "\" names no AI type of the script", line);
+        }
+    }
+    hurt_names_.clear();
 }
 
 void TAI_Script_File_Loader::Process_Record(int32_t record_number) {

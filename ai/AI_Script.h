@@ -147,6 +147,8 @@ public:
 
 protected:
     void Process_Record(int32_t record_number) override;
+    // While checking: every "Hurt AI Name" must name an AI type of the script.
+    void End_Load() override;
 
 private:
     void Read_Patterns();
@@ -157,6 +159,8 @@ private:
 
     TAI_Script& script_;
     double map_scale_;
+    // The hurt AI names read, with the line of each, checked once every AI type is known.
+    std::vector<std::pair<std::string, int32_t>> hurt_names_;
 };
 
 // The error report's header for an AI script file.

@@ -7,7 +7,9 @@
 #include "engine/FrmMain.h"
 #include "engine/GameContext.h"
 #include "engine/Input_Script.h"
+#include "engine/Message_Screen.h"
 #include "engine/Test_Scene.h"
+#include "foundation/DebugLog.h"
 #include "foundation/StartOfRun.h"
 #include "platform/Clock.h"
 #include "platform/Random.h"
@@ -19,6 +21,7 @@
 #include <clocale>
 #include <cmath>
 #include <cstdio>
+#include <cstdlib>
 #include <iostream>
 #include <optional>
 
@@ -36,9 +39,35 @@ int Screenshot_Key(const TMachine_Options& options) {
     return key.Ok() && key.value > 0 && key.value < 256 ? key.value : kF12;
 }
 
+// What the window shows above the reasons when the content cannot be loaded.
+constexpr const char* kContent_Failed = "The game's content could not be loaded, so the game cannot start.";
+
+// Where the content folder came from, for the message about one that does not exist.
+std::string Data_Folder_Source(const TCommand_Line& options) {
+    if (options.data_dir) {
+        return "--data-dir";
+    }
+    const char* env = std::getenv("ORVANE_DATA_DIR");
+    return env != nullptr && *env != '\0' ? "ORVANE_DATA_DIR" : "";
+}
+
+// Tells the player on stderr and in the log why the content cannot be loaded: each reason on a line
+// of its own, "file:line: text" where a file is concerned, so an editor can jump to it.
+void Report_Content_Problems(const std::vector<std::string>& problems) {
+    std::cerr << "orvane: " << kContent_Failed << '\n';
+    Log_Line(kLog_Engine_Startup, kContent_Failed);
+    for (const std::string& problem : problems) {
+        std::cerr << problem << '\n';
+        Log_Line(kLog_Engine_Startup, problem);
+    }
+    std::cerr << "orvane: \"orvane --check-data FOLDER\" lists every mistake in a content folder.\n";
+}
+
 // Opens the main window on the game (for now the test scene), runs frames until the window closes
-// or the frame or time limit of the command line is reached, and closes everything in order.
-int Run_Game(const TCommand_Line& options, TStart_Of_Run& run) {
+// or the frame or time limit of the command line is reached, and closes everything in order. When
+// the content cannot be loaded (problems, or a scene that fails to load), the window shows why
+// instead of a scene, and the exit status is 1.
+int Run_Game(const TCommand_Line& options, TStart_Of_Run& run, std::vector<std::string> problems) {
     // The start-up window comes with its own unit; until then the answer is always "play".
     if (Run_Startup_Mode_Loop(nullptr, nullptr) != kStartup_Play) {
         return 0;
@@ -99,17 +128,21 @@ int Run_Game(const TCommand_Line& options, TStart_Of_Run& run) {
     }
     const std::filesystem::path data_folder = run.path_settings.Program_Data_Folder();
     const THUD_Settings hud = run.hud_settings;
-    frame.Set_Screen_Factory([&context, &arena, &options, data_folder,
+    frame.Set_Screen_Factory([&context, &arena, &options, &problems, data_folder,
                               hud](TFrm_Main& f) -> std::unique_ptr<IGameScreen> {
-        auto screen = std::make_unique<TDC_Main>(f, context);
-        screen->Set_HUD_Settings(hud);
-        std::string error;
-        const bool loaded = arena ? Load_Arena_Scene(f, *screen, *arena, data_folder, *options.arena, error)
-                                  : Load_Test_Scene(f, *screen, data_folder, nullptr, &error);
-        if (!loaded) {
-            std::cerr << "orvane: " << error << '\n';
+        if (problems.empty()) {
+            auto screen = std::make_unique<TDC_Main>(f, context);
+            screen->Set_HUD_Settings(hud);
+            std::string error;
+            const bool loaded = arena ? Load_Arena_Scene(f, *screen, *arena, data_folder, *options.arena, error)
+                                      : Load_Test_Scene(f, *screen, data_folder, nullptr, &error);
+            if (loaded) {
+                return screen;
+            }
+            problems.push_back(error);
+            Report_Content_Problems(problems);
         }
-        return screen;
+        return std::make_unique<TMessage_Screen>(f, kContent_Failed, problems);
     });
     if (!frame.Start()) {
         std::cerr << "orvane: the display could not start: " << frame.Device().Last_Error() << '\n';
@@ -120,7 +153,7 @@ int Run_Game(const TCommand_Line& options, TStart_Of_Run& run) {
     std::optional<TStop_Signals> stop_signals;
     if (options.headless) {
         stop_signals.emplace();
-        if (!options.frames && !options.seconds) {
+        if (!options.frames && !options.seconds && problems.empty()) {
             std::cerr << Unbounded_Headless_Note() << std::flush;
         }
     }
@@ -128,6 +161,10 @@ int Run_Game(const TCommand_Line& options, TStart_Of_Run& run) {
     while (!frame.Close_Requested()) {
         if (stop_signals && stop_signals->Requested()) {
             std::cerr << "orvane: " << stop_signals->Signal_Name() << " received; closing the run\n";
+            break;
+        }
+        // Without a window nobody reads the message screen: stderr has said it all.
+        if (!problems.empty() && options.headless) {
             break;
         }
         if (options.frames && static_cast<int64_t>(frame.Frames_Run()) >= *options.frames) {
@@ -153,7 +190,7 @@ int Run_Game(const TCommand_Line& options, TStart_Of_Run& run) {
         frame.Idle();
     }
 
-    int exit_code = 0;
+    int exit_code = problems.empty() ? 0 : 1;
     if (options.screenshot) {
         std::string error;
         if (!frame.Device().Save_Screenshot(*options.screenshot, &error)) {
@@ -202,7 +239,7 @@ int Game_Main(int argc, char** argv) {
         return 0;
     }
     if (options.check_data) {
-        const TData_Check_Result result = Check_Data_Folder(*options.check_data, Game_Data_Checks());
+        const TData_Check_Result result = Check_Game_Data(*options.check_data, Game_Data_Checks());
         // A folder that cannot be checked at all is a failure of the command, reported on stderr.
         std::ostream& out = (result.exit_code != 0 && result.files_checked == 0) ? std::cerr : std::cout;
         for (const std::string& line : result.lines) {
@@ -212,10 +249,20 @@ int Game_Main(int argc, char** argv) {
     }
     Global_Random().Seed(options.seed ? *options.seed : static_cast<uint64_t>(Tick_Ms()));
     std::unique_ptr<TStart_Of_Run> run = Start_Game_Run(options);
+    // The game starts only on content it can load whole: what is wrong is told before anything
+    // starts (and shown in the window, when there is one).
+    std::vector<std::string> problems = Check_Start_Content(run->path_settings.Program_Data_Folder(),
+                                                            options.arena.has_value(), Data_Folder_Source(options));
+    if (!problems.empty()) {
+        Report_Content_Problems(problems);
+        if (options.headless) {
+            return 1;
+        }
+    }
     if (options.arena && options.headless && options.seconds) {
         // Nothing to show: the fight runs as fast as it can and reports.
         return Run_Arena_Headless(run->path_settings.Program_Data_Folder(), *options.arena, *options.seconds,
                                   std::cout, std::cerr);
     }
-    return Run_Game(options, *run);
+    return Run_Game(options, *run, std::move(problems));
 }

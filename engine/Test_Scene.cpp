@@ -449,7 +449,8 @@ std::filesystem::path Sub_Folder(const std::filesystem::path& root, std::string_
 }  // namespace
 
 bool Load_Test_Scene(TFrm_Main& frame, TDC_Main& screen, const std::filesystem::path& data_folder,
-                     TTest_Scene_Info* info, std::string* error) {
+                     TTest_Scene_Info* info, std::string* error, TScene_Bodies bodies) {
+    const bool generated_allowed = bodies == TScene_Bodies::Generated_Shapes_For_Tests;
     TGame_Context& context = frame.Context();
     TSpace_Object_List* list = context.Space_Objects();
     auto fail = [&](const std::string& reason) {
@@ -474,9 +475,15 @@ bool Load_Test_Scene(TFrm_Main& frame, TDC_Main& screen, const std::filesystem::
         return fail("the test scene's pictures could not be made");
     }
 
-    // The ships, the station and the asteroids come from the default campaign's model classes when
-    // the content is there; anything missing is made from a generated shape instead.
+    // The ships, the station and the asteroids come from the default campaign's model classes; only
+    // the tests may have what is missing made from generated shapes instead.
     TScene_Content content;
+    if (!generated_allowed && !Default_Campaign(data_folder)) {
+        return fail("the content folder \"" + data_folder.string() + "\" holds no campaign with model classes");
+    }
+    if (!generated_allowed && (context.XFile_Class_List() == nullptr || context.Texture_List() == nullptr)) {
+        return fail("the test scene needs the model class and texture lists");
+    }
     if (std::optional<std::filesystem::path> campaign = Default_Campaign(data_folder);
         campaign && context.XFile_Class_List() != nullptr && context.Texture_List() != nullptr) {
         TWDX_Config config = device.Config();
@@ -489,8 +496,15 @@ bool Load_Test_Scene(TFrm_Main& frame, TDC_Main& screen, const std::filesystem::
             content.classes = context.XFile_Class_List();
             content.textures = context.Texture_List();
             content.resolve = Folder_Texture_Resolver({config.image_folder_alternate, config.image_folder});
+        } else if (!generated_allowed) {
+            return fail((*campaign / "ModelClasses.txt").string() + ": the model classes could not be read");
         }
     }
+    // A body of the campaign that cannot be made stops the scene (only the tests fly shapes instead).
+    auto no_body = [](const std::string& class_name) {
+        return "the model class \"" + class_name +
+               "\" is not among the campaign's model classes, or its model cannot be loaded";
+    };
 
     list->Clear();
     list->Setup_Map(kMap_Size, kMap_Size);  // the light goes over the map's centre, where the star is
@@ -517,6 +531,8 @@ bool Load_Test_Scene(TFrm_Main& frame, TDC_Main& screen, const std::filesystem::
     if (auto station = content.Make("Lantern Station", kKind_Planet, TSpace_Object_Type::Base, device)) {
         station->Set_Name("Lantern Station");
         Add(*list, device, std::move(station), station_at);
+    } else if (!generated_allowed) {
+        return fail(no_body("Lantern Station"));
     } else {
         auto box = std::make_unique<TScene_Body>(kKind_Planet, TSpace_Object_Type::Base, textures);
         box->Add_Mesh(Make_Box_Geometry(6, 6, 6), Material(textures->station, 0xFF808080, 12));
@@ -536,6 +552,9 @@ bool Load_Test_Scene(TFrm_Main& frame, TDC_Main& screen, const std::filesystem::
             rock->Set_Heading(1.3f * float(i));
             Add(*list, device, std::move(rock), at);
             continue;
+        }
+        if (!generated_allowed) {
+            return fail(no_body(kRocks[i % 3]));
         }
         auto rock = std::make_unique<TScene_Body>(kKind_Asteroid, TSpace_Object_Type::Asteroid, textures);
         const float size = 3.0f + float(i % 3) * 2.0f;
@@ -589,9 +608,7 @@ bool Load_Test_Scene(TFrm_Main& frame, TDC_Main& screen, const std::filesystem::
         const bool script_loaded =
             Current_AI_Script().Load_AI_Script(Sub_Folder(*campaign, "AIScript.txt"), 1.0);
         if (!script_loaded) {
-            screen.Add_Message(
-                "The campaign's AI script could not be read: computer ships hold their course.",
-                RGB_Color(255, 120, 80));
+            return fail(Sub_Folder(*campaign, "AIScript.txt").string() + ": the AI script could not be read");
         }
         // The weapons' effects give their shots speed, reach and looks. The screen keeps them and the
         // services that lend them, and empties the system before it lets them go.
@@ -599,9 +616,9 @@ bool Load_Test_Scene(TFrm_Main& frame, TDC_Main& screen, const std::filesystem::
         screen.Keep_Alive(effects);
         std::vector<std::string> effect_errors;
         if (!Load_Bitmap_Effects(*effects, Sub_Folder(*campaign, "BitmapEffects.txt"), effect_errors)) {
-            screen.Add_Message("The campaign's bitmap effects could not be read: " +
-                                   (effect_errors.empty() ? std::string("no file") : effect_errors.front()),
-                               RGB_Color(255, 120, 80));
+            return fail(Sub_Folder(*campaign, "BitmapEffects.txt").string() + ": " +
+                        (effect_errors.empty() ? std::string("the bitmap effects could not be read")
+                                               : effect_errors.front()));
         }
         if (content.textures != nullptr) {
             Load_Bitmap_Effect_Graphics(*effects, *content.textures,
@@ -614,12 +631,14 @@ bool Load_Test_Scene(TFrm_Main& frame, TDC_Main& screen, const std::filesystem::
             context.Ship_Component_List() != nullptr ? *context.Ship_Component_List() : Ship_Components();
         const std::vector<std::filesystem::path> image_folders = {device.Config().image_folder_alternate,
                                                                   device.Config().image_folder};
+        std::string unbuilt_ship;  // why the first ship that could not be built was not
         auto make = [&](const char* class_name, const std::string& name, bool computer, uint16_t race,
                         const TVector& at, double heading) -> TShip* {
-            std::unique_ptr<TShip> ship =
-                builder->Make(class_name, registry, services->Services(), content.classes, content.textures,
-                              &device, image_folders);
+            std::string why;
+            std::unique_ptr<TShip> ship = builder->Make(class_name, registry, services->Services(), content.classes,
+                                                        content.textures, &device, image_folders, &why);
             if (!ship) {
+                unbuilt_ship = unbuilt_ship.empty() ? why : unbuilt_ship;
                 return nullptr;
             }
             ship->Set_Name(name);
@@ -673,9 +692,13 @@ bool Load_Test_Scene(TFrm_Main& frame, TDC_Main& screen, const std::filesystem::
         make(raider_class, "Raider Wing", true, 2, TVector{centre.x + 70, centre.y - 230, 0}, 2.4);
         make(scout_class, "Raider Scout", true, 2, TVector{centre.x - 60, centre.y + 60, 0}, 3.6);
         glowing = {escort_ptr, ship_ptr};
+        if (!unbuilt_ship.empty()) {
+            return fail("the test scene's ships could not be built: " + unbuilt_ship);
+        }
     } else {
-        if (!ship_error.empty()) {
-            fail("the test scene's ships could not be built: " + ship_error);
+        if (!generated_allowed) {
+            return fail("the test scene's ships could not be built: " +
+                        (ship_error.empty() ? std::string("the content folder holds no campaign") : ship_error));
         }
         std::unique_ptr<TSpace_Object> escort = make_ship("Kestrel Interceptor", escort_orbit, 8);
         escort->Set_Name("Escort");

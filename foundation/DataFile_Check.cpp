@@ -50,6 +50,10 @@ void TData_Check_Context::Check_Loader(TData_File_Loader& loader, const std::str
             found.push_back({shown, errors.Line(i), Kind::Note, loader.Failure_Reason()});
         }
     }
+    const TData_File_Error_List& check_errors = loader.Check_Errors();
+    for (size_t i = 0; i < check_errors.Count(); ++i) {
+        found.push_back({shown, check_errors.Line(i), Kind::Error, check_errors.Text(i)});
+    }
     const TData_File_Error_List& warnings = loader.Warnings();
     for (size_t i = 0; i < warnings.Count(); ++i) {
         found.push_back({shown, warnings.Line(i), Kind::Warning, warnings.Text(i)});
@@ -65,16 +69,9 @@ void TData_Check_Registry::Add(std::string file_name, TData_Check_Function check
     entries_.push_back({std::move(file_name), std::move(check)});
 }
 
-TData_Check_Result Check_Data_Folder(const std::filesystem::path& folder,
-                                     const TData_Check_Registry& registry) {
+void Check_Data_Files(const std::filesystem::path& folder, const TData_Check_Registry& registry,
+                      TData_Check_Result& result) {
     using Kind = TData_Check_Message::Kind;
-    TData_Check_Result result;
-    if (!fs_util::Is_Directory(folder)) {
-        result.lines.push_back("orvane: cannot check \"" + folder.string() + "\": " +
-                               (fs_util::Exists(folder) ? "it is not a folder" : "there is no such folder"));
-        result.exit_code = 1;
-        return result;
-    }
     for (const TData_Check_Registry::Entry& entry : registry.Entries()) {
         const std::optional<std::filesystem::path> path = Resolve_Content_Name(folder, entry.file_name);
         if (!path || !fs_util::Exists(*path)) {
@@ -92,11 +89,16 @@ TData_Check_Result Check_Data_Folder(const std::filesystem::path& folder,
         }
         for (const TData_Check_Message& m : context.Messages()) {
             result.lines.push_back(m.Format());
+            result.messages.push_back(m);
             result.errors += m.kind == Kind::Error;
             result.warnings += m.kind == Kind::Warning;
         }
     }
-    if (result.files_checked == 0) {
+}
+
+void Finish_Data_Check(const std::filesystem::path& folder, const TData_Check_Registry& registry,
+                       TData_Check_Result& result) {
+    if (result.files_checked == 0 && result.errors == 0) {
         std::string known;
         for (const TData_Check_Registry::Entry& entry : registry.Entries()) {
             known += (known.empty() ? "" : ", ") + entry.file_name;
@@ -104,11 +106,25 @@ TData_Check_Result Check_Data_Folder(const std::filesystem::path& folder,
         result.lines.push_back("note: no class data file this version can check was found in \"" +
                                folder.string() + "\" (" +
                                (known.empty() ? "it knows none yet" : "it looks for " + known) + ")");
-        return result;
+        result.exit_code = 0;
+        return;
     }
     result.lines.push_back(Count_Of(result.files_checked, "file", "files") + " checked in \"" +
                            folder.string() + "\": " + Count_Of(result.errors, "error", "errors") + ", " +
                            Count_Of(result.warnings, "warning", "warnings"));
     result.exit_code = result.errors > 0 ? 1 : 0;
+}
+
+TData_Check_Result Check_Data_Folder(const std::filesystem::path& folder,
+                                     const TData_Check_Registry& registry) {
+    TData_Check_Result result;
+    if (!fs_util::Is_Directory(folder)) {
+        result.lines.push_back("orvane: cannot check \"" + folder.string() + "\": " +
+                               (fs_util::Exists(folder) ? "it is not a folder" : "there is no such folder"));
+        result.exit_code = 1;
+        return result;
+    }
+    Check_Data_Files(folder, registry, result);
+    Finish_Data_Check(folder, registry, result);
     return result;
 }

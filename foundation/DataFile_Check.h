@@ -71,6 +71,7 @@ private:
 
 struct TData_Check_Result {
     std::vector<std::string> lines;  // every finding, then a summary line
+    std::vector<TData_Check_Message> messages;  // every finding (the lines without the summary)
     int exit_code = 0;               // 1 when there was an error or the folder cannot be checked
     int files_checked = 0;
     int errors = 0;
@@ -81,3 +82,11 @@ struct TData_Check_Result {
 // them gives a note and exit code 0; a folder that does not exist gives exit code 1.
 TData_Check_Result Check_Data_Folder(const std::filesystem::path& folder,
                                      const TData_Check_Registry& registry);
+
+// The two halves of Check_Data_Folder, for a check over several folders: the findings of the
+// registered files present in folder are added to result (the folder must exist); then the summary
+// line about shown_folder (or the note when nothing was checked) is added and the exit code set.
+void Check_Data_Files(const std::filesystem::path& folder, const TData_Check_Registry& registry,
+                      TData_Check_Result& result);
+void Finish_Data_Check(const std::filesystem::path& shown_folder, const TData_Check_Registry& registry,
+                       TData_Check_Result& result);

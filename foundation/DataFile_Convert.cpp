@@ -10,9 +10,11 @@ namespace {
 // The listener of this thread while a file is checked; null in the game.
 thread_local TField_Conversion_Listener* tls_listener = nullptr;
 
-void Tell(std::string_view value, std::string_view problem) {
+using Severity = TField_Conversion_Listener::Severity;
+
+void Tell(std::string_view value, std::string_view problem, Severity severity = Severity::Error) {
     if (tls_listener) {
-        tls_listener->Conversion_Problem(value, problem);
+        tls_listener->Conversion_Problem(value, problem, severity);
     }
 }
 
@@ -264,7 +266,7 @@ bool Field_To_Boolean(std::string_view value) {
         return true;
     }
     if (!upper_equals("FALSE") && !upper_equals("NO")) {
-        Tell(value, "is not True, Yes, False or No; false is used");
+        Tell(value, "is not True, Yes, False or No; false is used", Severity::Warning);
     }
     return false;
 }

@@ -45,11 +45,14 @@ std::optional<double> Parse_Data_Float(std::string_view value);
 // Hears of every value a conversion reads in a way its author likely did not mean: a malformed
 // number turned into 0, a boolean that is none of true, yes, false and no, a colour that is not
 // three numbers from 0 to 255. problem completes a sentence about the value ("is not a whole number
-// from 0 to 255; 0 is used").
+// from 0 to 255; 0 is used"). A number or a colour that is not one is a mistake in the file (an
+// error to the checker); a yes/no value that is neither reads as no, as the format says, and is
+// only worth a warning.
 class TField_Conversion_Listener {
 public:
+    enum class Severity { Warning, Error };
     virtual ~TField_Conversion_Listener() = default;
-    virtual void Conversion_Problem(std::string_view value, std::string_view problem) = 0;
+    virtual void Conversion_Problem(std::string_view value, std::string_view problem, Severity severity) = 0;
 };
 
 // Installs a listener for the conversions made on this thread while the watch lives, and puts the

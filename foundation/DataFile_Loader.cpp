@@ -3,6 +3,7 @@
 #include "foundation/ErrorReport.h"
 #include "platform/FileSystem.h"
 
+#include <algorithm>
 #include <exception>
 #include <optional>
 #include <unordered_map>
@@ -31,6 +32,7 @@ TData_File_Loader::TData_File_Loader(std::filesystem::path file_name) : file_nam
 void TData_File_Loader::Load() {
     errors_.Clear();
     warnings_.Clear();
+    check_errors_.Clear();
     failure_reason_.clear();
     fields_.Clear();
     std::string reason;
@@ -50,6 +52,7 @@ void TData_File_Loader::Load() {
 void TData_File_Loader::Load_Text(std::string text) {
     errors_.Clear();
     warnings_.Clear();
+    check_errors_.Clear();
     failure_reason_.clear();
     fields_.Clear();
     Run(std::move(text));
@@ -96,10 +99,19 @@ void TData_File_Loader::Run(std::string text) {
                                   empty_record_line);
                 }
             }
-            if (const int32_t last = parser->Unterminated_Last_Line(); last > 0) {
-                warnings_.Add("the last line is not read because no line end follows it; end the data with "
-                              "a line \"*END*\"",
-                              last);
+            // Without "*END*" the data ends wherever the file does: a file cut short reads as a
+            // whole one with fewer records.
+            if (parser->Finished() && parser->Begin_Found() && !parser->End_Marker_Found()) {
+                if (const int32_t last = parser->Unterminated_Last_Line(); last > 0) {
+                    check_errors_.Add("the data has no line \"*END*\", and the last line is not read because "
+                                      "no line end follows it: the file may be cut short; end the data with "
+                                      "a line \"*END*\"",
+                                      last);
+                } else {
+                    check_errors_.Add("the data has no line \"*END*\": the file may be cut short; end the data "
+                                      "with a line \"*END*\"",
+                                      std::max(parser->Line_Number() - 1, 1));
+                }
             }
         }
         fields_.Clear();
@@ -139,7 +151,7 @@ std::string TData_File_Loader::Record_Reference() const {
     return Quote(record_name_.empty() ? std::to_string(record_number_) : record_name_);
 }
 
-int32_t TData_File_Loader::Line_Of_Field(std::string_view field_name) const {
+int32_t TData_File_Loader::Field_Line(std::string_view field_name) const {
     if (!field_name.empty()) {
         if (const int32_t i = fields_.Find(field_name); i >= 0) {
             return fields_.Line(i);
@@ -151,33 +163,59 @@ int32_t TData_File_Loader::Line_Of_Field(std::string_view field_name) const {
 void TData_File_Loader::Report_Unknown_Value(std::string_view value, std::string_view field_name) {
     errors_.Add("Unknown value " + Quote(value) + " for " + std::string(field_name) + " in record " +
                     Record_Reference() + ".",
-                Line_Of_Field(field_name));
+                Field_Line(field_name));
 }
 
 void TData_File_Loader::Add_Error(std::string text, std::string_view field_name) {
-    errors_.Add(std::move(text), Line_Of_Field(field_name));
+    errors_.Add(std::move(text), Field_Line(field_name));
 }
 
 void TData_File_Loader::Add_Warning(std::string text, std::string_view field_name) {
     if (checking_) {
-        warnings_.Add(std::move(text), Line_Of_Field(field_name));
+        warnings_.Add(std::move(text), Field_Line(field_name));
     }
 }
 
-void TData_File_Loader::Conversion_Problem(std::string_view value, std::string_view problem) {
+void TData_File_Loader::Add_Check_Error(std::string text, std::string_view field_name) {
+    if (checking_) {
+        check_errors_.Add(std::move(text), Field_Line(field_name));
+    }
+}
+
+void TData_File_Loader::Add_Check_Error_At(std::string text, int32_t line) {
+    if (checking_) {
+        check_errors_.Add(std::move(text), line);
+    }
+}
+
+void TData_File_Loader::Check_Reference(std::string_view kind, std::string_view name,
+                                        std::string_view field_name, std::string_view context,
+                                        int32_t number) {
+    if (!checking_ || !resolver_ || Trim_Data_Text(name).empty()) {
+        return;
+    }
+    for (const std::string& reason : resolver_(TData_Reference{kind, name, context, number})) {
+        check_errors_.Add(std::string(field_name) + " " + Quote(name) + " in record " + Record_Reference() + ": " +
+                              reason,
+                          Field_Line(field_name));
+    }
+}
+
+void TData_File_Loader::Conversion_Problem(std::string_view value, std::string_view problem,
+                                           Severity severity) {
     // A missing field already has its error line; its empty value is not worth a second word.
     if (value.empty() && last_lookup_missing_) {
         return;
     }
+    TData_File_Error_List& list = severity == Severity::Error ? check_errors_ : warnings_;
     for (auto it = fetched_.rbegin(); it != fetched_.rend(); ++it) {
         if (fields_.Value(*it) == value) {
-            warnings_.Add("value " + Quote(value) + " of field " + Quote(fields_.Name(*it)) + " " +
-                              std::string(problem),
-                          fields_.Line(*it));
+            list.Add("value " + Quote(value) + " of field " + Quote(fields_.Name(*it)) + " " + std::string(problem),
+                     fields_.Line(*it));
             return;
         }
     }
-    warnings_.Add("value " + Quote(value) + " " + std::string(problem), Record_Line());
+    list.Add("value " + Quote(value) + " " + std::string(problem), Record_Line());
 }
 
 void TData_File_Loader::Check_Record_Fields() {

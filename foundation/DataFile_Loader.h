@@ -5,6 +5,7 @@
 
 #include <cstdint>
 #include <filesystem>
+#include <functional>
 #include <string>
 #include <string_view>
 #include <unordered_map>
@@ -53,10 +54,45 @@
 //     TNebula_Type_Loader loader(path, types);
 //     bool ok = Load_Data_File(loader, "Nebula Class Data File Errors: ");
 //
-// The data checker (orvane --check-data) runs the same loader with Set_Checking(true) and adds
-// warnings about the format's silent traps: records after an empty record, values a conversion
-// turns into its default, fields the loader never asks for, a field given twice in a record, and a
-// last line with no line end.
+// The data checker (orvane --check-data) runs the same loader with Set_Checking(true). It adds
+// errors of its own (Check_Errors) where the game would go on with something its author did not
+// mean: a number that is not one, data with no "*END*" line (a file cut short), and a name that
+// refers to nothing (see Check_Reference); and warnings about the format's other silent traps:
+// records after an empty record, a yes/no value that is neither, fields the loader never asks for,
+// a field given twice in a record.
+//
+// A name in a record that refers to another record or file is checked where it is read:
+//     t.model = Read_String("Model Class");
+//     Check_Reference(kData_Reference_Model_Class, t.model, "Model Class");
+// The game installs no resolver, so this costs nothing there; the checker's resolver answers why a
+// name cannot be found, and each reason becomes an error at the field's line.
+
+// What a name in a record refers to, as the checker's resolver is asked about it.
+struct TData_Reference {
+    std::string_view kind;     // one of the kData_Reference_... kinds below
+    std::string_view name;     // the value as written
+    std::string_view context;  // what the kind needs besides: the layout of a slot group, ...
+    int32_t number = 0;        // the kind's count: the n-th use of a slot group in the record
+};
+inline constexpr std::string_view kData_Reference_Model_Class = "model class";
+// A model file; context: the override texture that replaces the model's own textures (empty when
+// the model's own are used).
+inline constexpr std::string_view kData_Reference_Model_File = "model file";
+inline constexpr std::string_view kData_Reference_Texture = "texture";
+inline constexpr std::string_view kData_Reference_Effect_Picture = "effect picture";
+inline constexpr std::string_view kData_Reference_Component_Class = "component class";
+inline constexpr std::string_view kData_Reference_Layout = "component layout";
+// A slot group; context: the layout's name; number: how many components of the record go into
+// the group so far, this one included.
+inline constexpr std::string_view kData_Reference_Slot_Group = "slot group";
+// A weapon's look; context: the weapon type, the family of weapon effects it is found in.
+inline constexpr std::string_view kData_Reference_Weapon_Effect = "weapon effect";
+// An explosion: an "Explosion" bitmap effect of that family, or of that name in any family.
+inline constexpr std::string_view kData_Reference_Explosion_Effect = "explosion effect";
+
+// The checker's answer about a reference: every reason it cannot be resolved; none when it can.
+using TData_Reference_Resolver = std::function<std::vector<std::string>(const TData_Reference&)>;
+
 class TData_File_Loader : private TField_Conversion_Listener {
 public:
     // Stores the file name; nothing is read until Load.
@@ -82,7 +118,12 @@ public:
     void Set_Checking(bool on) { checking_ = on; }
     bool Checking() const { return checking_; }
     const TData_File_Error_List& Warnings() const { return warnings_; }
+    // The checker's own errors (malformed numbers, unresolved names, no "*END*"), apart from the
+    // game's error lines.
+    const TData_File_Error_List& Check_Errors() const { return check_errors_; }
     const std::string& Failure_Reason() const { return failure_reason_; }
+    // The resolver names are checked with while checking (none: references are not checked).
+    void Set_Reference_Resolver(TData_Reference_Resolver resolver) { resolver_ = std::move(resolver); }
 
     // --- For subclasses and the helpers they call while a record is processed ---
 
@@ -111,6 +152,18 @@ public:
     void Add_Error(std::string text, std::string_view field_name = {});
     // Adds a warning for the data checker (dropped unless checking), about the field's line.
     void Add_Warning(std::string text, std::string_view field_name = {});
+    // Adds an error for the data checker (dropped unless checking), about the field's line, or
+    // about line when it is given (for a problem found after the record, at End_Load).
+    void Add_Check_Error(std::string text, std::string_view field_name = {});
+    void Add_Check_Error_At(std::string text, int32_t line);
+    // While checking with a resolver: asks it about the name read from field_name (nothing for an
+    // empty name) and adds each reason as the error
+    //     <field name> "<name>" in record "<record name>": <reason>
+    // at the field's line.
+    void Check_Reference(std::string_view kind, std::string_view name, std::string_view field_name,
+                         std::string_view context = {}, int32_t number = 0);
+    // The line of the named field of the current record (its last entry), or the record's line.
+    int32_t Field_Line(std::string_view field_name) const;
 
     // Get_Field followed by the conversion of the same name; a missing field gives the default
     // (empty, false or 0) and, when required, the "Could not find field" line.
@@ -134,9 +187,8 @@ protected:
 private:
     void Run(std::string text);
     void Fail(std::string reason);
-    int32_t Line_Of_Field(std::string_view field_name) const;
     std::string Record_Reference() const;  // "\"<record name>\"" or the record number
-    void Conversion_Problem(std::string_view value, std::string_view problem) override;
+    void Conversion_Problem(std::string_view value, std::string_view problem, Severity severity) override;
     void Check_Record_Fields();
 
     std::filesystem::path file_name_;
@@ -147,6 +199,8 @@ private:
 
     bool checking_ = false;
     TData_File_Error_List warnings_;
+    TData_File_Error_List check_errors_;
+    TData_Reference_Resolver resolver_;
     std::string failure_reason_;
     // While checking: the folded names the loader asked for in this record, and the entries it
     // fetched (newest last), so a conversion warning can name its field.

@@ -141,6 +141,7 @@ void TData_File_Parser::Read_Classified_Line() {
     const Raw_Line line = Read_Line();
     if (line.end_of_file || line.end_marker) {
         finished_ = true;
+        end_marker_found_ = line.end_marker;
         if (line.end_of_file && !line.end_marker && !Trim_Data_Text(Text_Of(line)).empty()) {
             unterminated_last_line_ = line_number_;
         }

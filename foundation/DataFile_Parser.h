@@ -67,6 +67,8 @@ public:
     // When the data ended at a last line with no line end that held something other than blanks
     // (and no "*END*"), its line number: such a line is never read, a trap for file authors. Else 0.
     int32_t Unterminated_Last_Line() const { return unterminated_last_line_; }
+    // True when the data ended at a line holding "*END*" (not at the end of the file).
+    bool End_Marker_Found() const { return end_marker_found_; }
 
 private:
     struct Raw_Line {
@@ -91,6 +93,7 @@ private:
     bool finished_ = false;
     bool begin_found_ = false;
     int32_t unterminated_last_line_ = 0;
+    bool end_marker_found_ = false;
     // The last classified line: empty name for a record end, "//" for a comment.
     std::string_view name_;
     std::string_view value_;

@@ -61,6 +61,7 @@ void TComp_Class_Data_File_Loader::Process_Record(int32_t record_number) {
     c.description = Read_String("Description");
     c.allowed_vehicle_types = Read_String("Allowed Vehicle Types");
     c.model_file = Read_String("Space Object XFile Name");
+    Check_Reference(kData_Reference_Model_Class, c.model_file, "Space Object XFile Name");
     c.picture_index = Read_Word("Picture Bitmap Index");
     c.placement_locations = Read_String("Placement Locations");
     std::string priority;
@@ -114,7 +115,10 @@ void TComp_Class_Data_File_Loader::Read_Weapon(TComp_Class& c) {
     c.damage_type = Read_Named_Value<TDamage_Type>(*this, "Weapon Damage Type", false);
     c.reload_time = Read_Integer("Weapon Reload Rate MS");
     c.display_effect = Read_String("Weapon Display Effect Name");
+    Check_Reference(kData_Reference_Weapon_Effect, c.display_effect, "Weapon Display Effect Name",
+                    Enum_Name(c.weapon_type));
     c.explosion_effect = Read_String("Weapon Explosion Effect Name");
+    Check_Reference(kData_Reference_Explosion_Effect, c.explosion_effect, "Weapon Explosion Effect Name");
     c.beam_color = Read_3D_Color("Weapon Beam Burn Color");
     c.autofires = Read_Boolean("Weapon Autofires");
     if (c.weapon_type == TWeapon_Type::Mine) {

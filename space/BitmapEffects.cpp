@@ -112,6 +112,7 @@ void TBitmap_Effect_Data_File_Loader::Process_Record(int32_t /*record_number*/) 
     }
     e.specific_type = Read_String("Specific Type");
     e.bitmap_file = Read_String("Bitmap Filename");
+    Check_Reference(kData_Reference_Effect_Picture, e.bitmap_file, "Bitmap Filename");
     e.sound_file = Read_String("Sound Filename");
     e.speed = Read_Float("Speed");
     e.turn_rate = Read_Float("Turn Rate");

@@ -171,6 +171,10 @@ void TClass_XFile_Data_File_Loader::Process_Record(int32_t record_number) {
     c->explosion_effect = Read_String("Explosion Effect");
     c->explosion_center_color = Read_3D_Color("Explosion Center Color");
     c->explosion_radius = Read_Float("Explosion Radius");
+    Check_Reference(kData_Reference_Model_File, c->model_file, "XFile", c->override_texture);
+    Check_Reference(kData_Reference_Texture, c->override_texture, "Override Texture Filename");
+    Check_Reference(kData_Reference_Texture, c->transparent_texture, "Transparent Texture Filename");
+    Check_Reference(kData_Reference_Explosion_Effect, c->explosion_effect, "Explosion Effect");
 
     const uint16_t firing_count = Read_Word("Number Of Firing Points");
     c->firing_points.reserve(firing_count);

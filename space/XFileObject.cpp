@@ -762,41 +762,37 @@ int32_t Bind_Model_Textures(TXFile_Object& object, TTexture_List& textures,
     return missing;
 }
 
-void Check_Model_Class_Files(const TClass_XFile_List& classes, const TWDX_Config& folders,
-                             const TTexture_Resolver& resolve,
-                             const std::function<void(const std::string&)>& report) {
-    for (int32_t n = 1; n <= classes.Count(); ++n) {
-        const TClass_XFile& c = *classes.Class_At(n);
-        const std::string model_file = Trim_Blanks(c.model_file);
-        if (model_file.empty()) {
-            continue;  // a class without a model is drawn by no model
+std::vector<std::string> Model_File_Problems(const TWDX_Config& folders, const TTexture_Resolver& resolve,
+                                             std::string_view model_file, std::string_view override_texture) {
+    const std::string name = Trim_Blanks(std::string(model_file));
+    if (name.empty()) {
+        return {};  // a class without a model is drawn by no model
+    }
+    if (Find_Model_File(folders, name).empty()) {
+        return {"the file is in neither the campaign's nor the program's xfiles folder"};
+    }
+    TWDirect3DxFile model;
+    std::string error;
+    if (!Load_Model_File(folders, name, model, &error)) {
+        return {"the model cannot be read: " + error};
+    }
+    if (!Trim_Blanks(std::string(override_texture)).empty() || !resolve) {
+        return {};
+    }
+    std::vector<std::string> names;
+    For_Each_Material(model.Root(), [&](const TWDX_Frame&, const TWDX_Material& material) {
+        if (!material.texture_file.empty()) {
+            names.push_back(material.texture_file);
         }
-        const std::string who = "model class \"" + c.name + "\": ";
-        TWDirect3DxFile model;
-        std::string error;
-        if (!Load_Model_File(folders, model_file, model, &error)) {
-            report(who + error);
-            continue;
-        }
-        std::vector<std::string> names;
-        if (!c.override_texture.empty()) {
-            names.push_back(c.override_texture);
-        } else {
-            if (!c.transparent_texture.empty()) {
-                names.push_back(c.transparent_texture);
-            }
-            For_Each_Material(model.Root(), [&](const TWDX_Frame&, const TWDX_Material& material) {
-                if (!material.texture_file.empty()) {
-                    names.push_back(material.texture_file);
-                }
-            });
-        }
-        std::sort(names.begin(), names.end());
-        names.erase(std::unique(names.begin(), names.end()), names.end());
-        for (const std::string& name : names) {
-            if (resolve && resolve(name).empty()) {
-                report(who + "texture \"" + name + "\" of \"" + model_file + "\" not found");
-            }
+    });
+    std::sort(names.begin(), names.end());
+    names.erase(std::unique(names.begin(), names.end()), names.end());
+    std::vector<std::string> problems;
+    for (const std::string& texture : names) {
+        if (resolve(texture).empty()) {
+            problems.push_back("the texture \"" + texture +
+                               "\" it names is in neither the campaign's nor the program's Images folder");
         }
     }
+    return problems;
 }

@@ -187,9 +187,8 @@ TTexture_Resolver Folder_Texture_Resolver(std::vector<std::filesystem::path> fol
 // that could not be loaded.
 int32_t Bind_Model_Textures(TXFile_Object& object, TTexture_List& textures, const TTexture_Resolver& resolve);
 
-// What the data checker reports about a model class file beyond its own lines: for each class, a
-// model file that is not found in the model folders or cannot be read, and a texture it needs that
-// the resolver does not find. Each problem is one line given to report.
-void Check_Model_Class_Files(const TClass_XFile_List& classes, const TWDX_Config& folders,
-                             const TTexture_Resolver& resolve,
-                             const std::function<void(const std::string&)>& report);
+// What the data checker finds wrong with a model file a model class names: not found in the model
+// folders, unreadable, or, unless override_texture replaces them, a texture it names that the
+// resolver does not find. One reason per problem; none when the model is sound.
+std::vector<std::string> Model_File_Problems(const TWDX_Config& folders, const TTexture_Resolver& resolve,
+                                             std::string_view model_file, std::string_view override_texture);

@@ -131,6 +131,7 @@ def main():
             for u, (pattern, pattern_chance) in enumerate(used, 1):
                 lines.append("%s Pattern %d Name := %s" % (p, u, pattern))
                 lines.append("%s Pattern %d Chance := %d" % (p, u, pattern_chance))
+    lines.append("*END*")
     out = os.path.join("data", "lantern_concord", "AIScript.txt")
     with open(out, "w", newline="\r\n") as f:
         f.write("\n".join(lines) + "\n")

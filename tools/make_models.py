@@ -1302,8 +1302,54 @@ def mine():
     return m
 
 
+def limpet_mine():
+    """A limpet mine: a squat clamp shell on four grabbing legs (about 30 triangles) with a glowing eye."""
+    root = Frame("Mine_Limpet")
+    root.add(crystal((0.0, 0.0, 0.2), (0, 0, 1), 0.9, 0.4, 1.2, 4, "Accent", twist=math.pi / 4))
+    for d in ((1, 0), (-1, 0), (0, 1), (0, -1)):
+        base = (d[0] * 0.7, d[1] * 0.7, 0.0)
+        tip = (d[0] * 1.8, d[1] * 1.8, -0.7)
+        root.add(pyramid(base, tip, 0.2, 3, "Dark"))
+    root.add(box((0.0, 0.0, 1.1), (0.12, 0.12, 0.12), "Glow"))
+    m = Model("Mine_Limpet.x", "Common_Atlas.bmp", 1.5, root)
+    m.lights = [(0.0, 0.0, 1.2)]
+    return m
+
+
+def toxin_mine():
+    """A toxin mine: a stubby canister banded in warning colour with three vents (about 30 triangles)."""
+    root = Frame("Mine_Toxin")
+    root.add(cylinder((0.0, 0.0, -0.9), (0.0, 0.0, 0.9), 0.9, 0.7, 6, "Accent", cap0="Dark", cap1="Plate"))
+    for k in range(3):
+        a = 2 * math.pi * k / 3
+        base = (0.6 * math.cos(a), 0.6 * math.sin(a), 0.6)
+        tip = (1.3 * math.cos(a), 1.3 * math.sin(a), 1.3)
+        root.add(pyramid(base, tip, 0.18, 3, "Dark"))
+    root.add(box((0.0, 0.0, 1.0), (0.12, 0.12, 0.12), "Glow"))
+    m = Model("Mine_Toxin.x", "Common_Atlas.bmp", 1.5, root)
+    m.lights = [(0.0, 0.0, 1.1)]
+    return m
+
+
+def fang():
+    """Gallow fighter: a scrap dart round a small stolen core, one swept blade of a wing, a spike ahead."""
+    root = Frame("Fang_Fighter")
+    root.add(crystal((0.0, 0.0, 0.0), (0, 1, 0), 1.0, 1.0, 0.7, 4, "Glow"))  # stolen core
+    root.add(tapered_box(-2.4, 2.6, 1.4, 0.9, 0.4, 0.3, "Hull", z0=0.3, z1=0.1, cap0="Dark"))  # spine plate
+    root.add(slab([(0.5, 0.8), (3.2, -1.6), (3.0, -2.3), (0.6, -1.2)], -0.1, 0.16, "Accent", edge="Plate"))
+    root.add(slab([(-0.5, 0.4), (-2.0, -1.2), (-1.8, -1.7), (-0.5, -0.9)], 0.1, 0.14, "Plate", edge="Accent"))
+    root.add(pyramid((0.0, 2.6, 0.1), (0.0, 4.2, 0.1), 0.22, 4, "Dark", phase=math.pi / 4))  # spike
+    root.add(cylinder((0.0, -2.4, 0.2), (0.0, -3.2, 0.2), 0.4, 0.55, 5, "Dark", cap1="Engine"))
+    m = Model("Fang_Fighter.x", "Gallow_Atlas.bmp", 4.0, root)
+    m.firing_points = [(0.0, 4.0, 0.1, 330, 30)]
+    m.engines = [(0.0, -3.2, 0.2, (0.0, -0.4, 0.0), 0.8)]
+    m.lights = [(3.0, -2.0, -0.1), (-1.9, -1.5, 0.1)]
+    return m
+
+
 MODELS = [
     kestrel, kite, wren, shrike, osprey, squall, mule, glint, shiv, cantor, lantern_station, harpoon, cargo_pod, mine,
+    limpet_mine, toxin_mine, fang,
     lambda: asteroid("Asteroid_Lump.x", 6.0, 6, 4, 101, (1.0, 1.0, 0.85)),
     lambda: asteroid("Asteroid_Shard.x", 5.0, 5, 4, 202, (1.5, 0.8, 0.75)),
     lambda: asteroid("Asteroid_Boulder.x", 9.0, 8, 4, 303, (1.0, 1.15, 0.9)),

@@ -165,10 +165,50 @@ TEST(AIScriptFile, TheCheckerWarnsAboutTheSilentTraps) {
         all += loader.Warnings().Text(i) + "\n";
     }
     EXPECT_NE(all.find("the missing y offsets are 0"), std::string::npos) << all;
-    EXPECT_NE(all.find("\"x\" in Pattern 3 XOffset is not a whole number"), std::string::npos) << all;
+    // A non-number where a number goes is an error of the file.
+    std::string errors;
+    for (size_t i = 0; i < loader.Check_Errors().Count(); ++i) {
+        errors += std::to_string(loader.Check_Errors().Line(i)) + ":" + loader.Check_Errors().Text(i) + "\n";
+    }
+    EXPECT_NE(errors.find("16:\"x\" in Pattern 3 XOffset is not a whole number"), std::string::npos) << errors;
     EXPECT_NE(all.find("(\"Lurk\") of AI type \"Hunter\" is named after no movement type"), std::string::npos)
         << all;
     EXPECT_NE(all.find("maximum time below its minimum time"), std::string::npos) << all;
+}
+
+TEST(AIScriptFile, TheCheckerResolvesTheHurtTypesAndThePatternsAStateNames) {
+    TAI_Script script;
+    TAI_Script_File_Loader loader("test.txt", script, 1.0);
+    loader.Set_Checking(true);
+    loader.Load_Text(kHead + "Number Of Patterns := 1\n"
+                             "Pattern 1 Name := Box\n"
+                             "Pattern 1 Center := Target Position\n"
+                             "Pattern 1 XOffset := 10 0\n"
+                             "Pattern 1 YOffset := 0 10\n"
+                             "\n"
+                             "AI Name := Hunter\n"
+                             "Hurt AI Name := Runer\n"
+                             "Hurt Below Percent := 40\n"
+                             "Number Of Possible States := 1\n"
+                             "State 1 Name := Pattern\n"
+                             "State 1 Chance := 30\n"
+                             "State 1 Min Time := 500\n"
+                             "State 1 Max Time := 500\n"
+                             "State 1 Min Distance := 0\n"
+                             "State 1 Max Distance := 60\n"
+                             "State 1 Number Of Used Patterns := 1\n"
+                             "State 1 Pattern 1 Name := Bxo\n"
+                             "State 1 Pattern 1 Chance := 25\n"
+                             "*END*\n");
+    std::vector<std::string> errors;
+    for (size_t i = 0; i < loader.Check_Errors().Count(); ++i) {
+        errors.push_back(std::to_string(loader.Check_Errors().Line(i)) + ":" + loader.Check_Errors().Text(i));
+    }
+    EXPECT_EQ(errors, (std::vector<std::string>{
+                          "22:state 1 (\"Pattern\") of AI type \"Hunter\" uses the pattern \"Bxo\", which the "
+                          "script does not have",
+                          "12:Hurt AI Name \"Runer\" names no AI type of the script"}));
+    EXPECT_TRUE(loader.Errors().empty());
 }
 
 // --- Choosing ---
@@ -435,6 +475,7 @@ TEST(ShippedAIScript, LoadsCleanlyAndHasEveryAITypeOfTheContentDesign) {
     loader.Load();
     EXPECT_TRUE(loader.Errors().empty()) << loader.Errors().front();
     EXPECT_EQ(loader.Warnings().Count(), 0u) << loader.Warnings().Text(0);
+    EXPECT_EQ(loader.Check_Errors().Count(), 0u) << loader.Check_Errors().Text(0);
     for (const char* name :
          {"Patrol Calm", "Brawler", "Skirmisher", "Sniper", "Swarm", "Coward", "Turret", "Carrier"}) {
         EXPECT_NE(script.Find_AI_Type(name), 0) << name;

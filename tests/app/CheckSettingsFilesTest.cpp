@@ -38,9 +38,8 @@ TEST(CheckSettingsFiles, MistakesAreReportedAtTheirLines) {
             ":8: warning: field \"Debug Section Start Campain\" is not used by the game here; is its name "
             "misspelt?\n" +
             hud + ":5: Could not find field \"Fighter Control Y\" in record \"HUD Settings\".\n" + hud +
-            ":6: warning: value \"-14\" of field \"Radar Map X\" is not a whole number from 0 to 65535; 0 is "
-            "used\n" +
-            "2 files checked in \"" + folder + "\": 2 errors, 3 warnings\n");
+            ":6: value \"-14\" of field \"Radar Map X\" is not a whole number from 0 to 65535; 0 is used\n" +
+            "2 files checked in \"" + folder + "\": 3 errors, 2 warnings\n");
 }
 
 }  // namespace

@@ -411,7 +411,9 @@ struct TScene_Frame : TNull_Frame {
         frame->Set_Screen_Factory([this, data](TFrm_Main& f) {
             auto s = std::make_unique<TDC_Main>(f, context);
             screen = s.get();
-            loaded = Load_Test_Scene(f, *s, data, &info, &error);
+            loaded = Load_Test_Scene(f, *s, data, &info, &error,
+                                     data.empty() ? TScene_Bodies::Generated_Shapes_For_Tests
+                                                  : TScene_Bodies::Campaign_Only);
             return s;
         });
     }

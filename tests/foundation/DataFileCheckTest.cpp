@@ -50,23 +50,22 @@ TEST(DataCheck, ListsTheGameErrorsAndTheTrapsOfAFolderByFileAndLine) {
     const TData_Check_Result result = Check_Data_Folder(folder, Test_Registry());
     const std::string ships = folder + "/SHIPS.TXT";  // found without regard to letter case
     const std::vector<std::string> want = {
-        ships + ":11: warning: value \"70000\" of field \"Hull\" is not a whole number from 0 to 65535; 0 is "
-                "used",
+        ships + ":11: value \"70000\" of field \"Hull\" is not a whole number from 0 to 65535; 0 is used",
         ships + ":13: Unknown value \"frigate\" for Class in record \"Heron\".",
         ships + ":15: Could not find field \"Ship Name\" in record \"Heron\".",
         ships +
-            ":17: warning: value \"fast\" of field \"Speed\" is not a decimal number (such as -12.5 or 3e4) "
+            ":17: value \"fast\" of field \"Speed\" is not a decimal number (such as -12.5 or 3e4) "
             "within the range of the game; 0 is used",
         ships + ":19: warning: field \"Colour\" is not used by the game here; is its name misspelt?",
         ships + ":21: warning: records after line 21 ignored: two record-ending lines in a row (such as two "
                 "empty lines) end the data, so the record at line 22 and all after it are not read",
-        "2 files checked in \"" + folder + "\": 2 errors, 4 warnings",
+        "2 files checked in \"" + folder + "\": 4 errors, 2 warnings",
     };
     EXPECT_EQ(result.lines, want);
     EXPECT_EQ(result.exit_code, 1);
     EXPECT_EQ(result.files_checked, 2);
-    EXPECT_EQ(result.errors, 2);
-    EXPECT_EQ(result.warnings, 4);
+    EXPECT_EQ(result.errors, 4);
+    EXPECT_EQ(result.warnings, 2);
 }
 
 TEST(DataCheck, ACleanFolderExitsWithZero) {

@@ -11,10 +11,12 @@ namespace {
 // Collects the values the conversions tell of.
 class Recording_Listener : public TField_Conversion_Listener {
 public:
-    void Conversion_Problem(std::string_view value, std::string_view problem) override {
+    void Conversion_Problem(std::string_view value, std::string_view problem, Severity severity) override {
         told.push_back(std::string(value) + " " + std::string(problem));
+        severities.push_back(severity);
     }
     std::vector<std::string> told;
+    std::vector<Severity> severities;
 };
 
 struct IntegerCase {
@@ -260,6 +262,20 @@ TEST(ColorConversion, TellsHowAMalformedColourReads) {
     EXPECT_EQ(
         listener.told[0],
         "255 is not three numbers from 0 to 255 separated by commas; it reads as red 0, green 0, blue 255");
+}
+
+TEST(ConversionSeverity, ANumberThatIsNoneIsAnErrorAndAStrayYesNoOnlyAWarning) {
+    using Severity = TField_Conversion_Listener::Severity;
+    Recording_Listener listener;
+    TField_Conversion_Watch watch(&listener);
+    Field_To_Integer("twenty");
+    Field_To_Word("-3");
+    Field_To_Byte("300");
+    Field_To_Float("1,5");
+    Field_To_Color("255");
+    Field_To_Boolean("Ture");
+    EXPECT_EQ(listener.severities, (std::vector<Severity>{Severity::Error, Severity::Error, Severity::Error,
+                                                          Severity::Error, Severity::Error, Severity::Warning}));
 }
 
 TEST(StringConversion, KeepsTheValueAsItStands) {

@@ -333,37 +333,47 @@ void Read_Checked_Fields(Script_Loader& l, int32_t) {
 struct CheckCase {
     const char* trap;
     std::string text;
-    std::vector<std::string> warnings;  // "line:text"
+    std::vector<std::string> warnings;      // "line:text"
+    std::vector<std::string> check_errors;  // the same
 };
 
 const CheckCase kChecks[] = {
-    {"a clean file", H + "Name := A\nCount := 2\nScale := 1.5\nVisible := no\nTint := 1, 2, 3\n*END*\n", {}},
+    {"a clean file", H + "Name := A\nCount := 2\nScale := 1.5\nVisible := no\nTint := 1, 2, 3\n*END*\n", {}, {}},
     {"records after an empty record",
      H + "Name := A\nCount := 1\n\n\nName := B\nCount := 2\n*END*\n",
      {"7:records after line 7 ignored: two record-ending lines in a row (such as two empty lines) end the "
       "data, "
-      "so the record at line 8 and all after it are not read"}},
-    {"empty lines before the end lose nothing", H + "Name := A\nCount := 1\n\n\n\n*END*\n", {}},
-    {"values a conversion turns into its default",
+      "so the record at line 8 and all after it are not read"},
+     {}},
+    {"empty lines before the end lose nothing", H + "Name := A\nCount := 1\n\n\n\n*END*\n", {}, {}},
+    {"values a conversion turns into its default: a number that is none is an error",
      H + "Name := A\nCount := 70000\nScale := 1,5\nVisible := 1\nTint := 255\n*END*\n",
+     {"7:value \"1\" of field \"Visible\" is not True, Yes, False or No; false is used"},
      {"5:value \"70000\" of field \"Count\" is not a whole number from 0 to 65535; 0 is used",
       "6:value \"1,5\" of field \"Scale\" is not a decimal number (such as -12.5 or 3e4) within the range of "
       "the "
       "game; 0 is used",
-      "7:value \"1\" of field \"Visible\" is not True, Yes, False or No; false is used",
       "8:value \"255\" of field \"Tint\" is not three numbers from 0 to 255 separated by commas; it reads as "
       "red "
       "0, green 0, blue 255"}},
     {"a field no loader reads",
      H + "Name := A\nCount := 1\nCuont := 2\n// Old := 3\n// note\n*END*\n",
-     {"6:field \"Cuont\" is not used by the game here; is its name misspelt?"}},
+     {"6:field \"Cuont\" is not used by the game here; is its name misspelt?"},
+     {}},
     {"a field given twice",
      H + "Name := A\nCount := 1\ncount := 2\n*END*\n",
-     {"5:field \"Count\" is given again at line 6; only the last value is used"}},
+     {"5:field \"Count\" is given again at line 6; only the last value is used"},
+     {}},
     {"a last line with no line end",
      H + "Name := A\nCount := 1",
-     {"5:the last line is not read because no line end follows it; end the data with a line \"*END*\""}},
-    {"a missing field is only an error", H + "Name := A\n*END*\n", {}},
+     {},
+     {"5:the data has no line \"*END*\", and the last line is not read because no line end follows it: the "
+      "file may be cut short; end the data with a line \"*END*\""}},
+    {"data without an end line, as in a file cut short",
+     H + "Name := A\nCount := 1\n",
+     {},
+     {"5:the data has no line \"*END*\": the file may be cut short; end the data with a line \"*END*\""}},
+    {"a missing field is only an error", H + "Name := A\n*END*\n", {}, {}},
 };
 
 void PrintTo(const CheckCase& c, std::ostream* os) {
@@ -378,15 +388,56 @@ TEST_P(DataFileChecking, WarnsAboutSilentTrapsWithoutChangingTheErrors) {
     checked.Set_Checking(true);
     checked.Load_Text(c.text);
     EXPECT_EQ(Lines_Of(checked.Warnings()), c.warnings) << c.trap;
+    EXPECT_EQ(Lines_Of(checked.Check_Errors()), c.check_errors) << c.trap;
 
     Script_Loader plain("x.txt", Read_Checked_Fields);
     plain.Load_Text(c.text);
     EXPECT_EQ(plain.Errors(), checked.Errors()) << c.trap;
     EXPECT_EQ(plain.records, checked.records) << c.trap;
     EXPECT_TRUE(plain.Warnings().Empty()) << c.trap;
+    EXPECT_TRUE(plain.Check_Errors().Empty()) << c.trap;
 }
 
 INSTANTIATE_TEST_SUITE_P(Traps, DataFileChecking, ::testing::ValuesIn(kChecks));
+
+// --- Checking: names that refer to other records or files ---
+
+TEST(DataFileChecking, ANameTheResolverCannotFindIsAnErrorAtItsField) {
+    std::vector<std::string> asked;
+    auto read = [](Script_Loader& l, int32_t) {
+        l.Set_Record_Name(l.Read_String("Name"));
+        const std::string model = l.Read_String("Model");
+        l.Check_Reference(kData_Reference_Model_Class, model, "Model", "some context", 2);
+        l.Check_Reference(kData_Reference_Texture, l.Read_String("Skin", false), "Skin");
+    };
+    const std::string text = H + "Name := A\nModel := Kite\nSkin :=\n\nName := B\nModel := Kiet\n*END*\n";
+    Script_Loader checked("x.txt", read);
+    checked.Set_Checking(true);
+    checked.Set_Reference_Resolver([&](const TData_Reference& r) {
+        asked.push_back(std::string(r.kind) + "|" + std::string(r.name) + "|" + std::string(r.context) + "|" +
+                        std::to_string(r.number));
+        return r.name == "Kite" ? std::vector<std::string>{}
+                                : std::vector<std::string>{"no such class", "nor anything like it"};
+    });
+    checked.Load_Text(text);
+    // An empty name refers to nothing and is not looked up.
+    EXPECT_EQ(asked, (std::vector<std::string>{"model class|Kite|some context|2", "model class|Kiet|some context|2"}));
+    EXPECT_EQ(Lines_Of(checked.Check_Errors()),
+              (std::vector<std::string>{"9:Model \"Kiet\" in record \"B\": no such class",
+                                        "9:Model \"Kiet\" in record \"B\": nor anything like it"}));
+    EXPECT_TRUE(checked.Errors().empty());
+
+    // The game checks nothing, even with a resolver set.
+    asked.clear();
+    Script_Loader plain("x.txt", read);
+    plain.Set_Reference_Resolver([&](const TData_Reference&) {
+        asked.emplace_back("asked");
+        return std::vector<std::string>{"no"};
+    });
+    plain.Load_Text(text);
+    EXPECT_TRUE(asked.empty());
+    EXPECT_TRUE(plain.Check_Errors().Empty());
+}
 
 TEST(DataFileChecking, AConversionAfterAMissingFieldIsNotWarnedTwice) {
     Script_Loader loader("x.txt", [](Script_Loader& l, int32_t) {
@@ -400,7 +451,7 @@ TEST(DataFileChecking, AConversionAfterAMissingFieldIsNotWarnedTwice) {
     loader.Load_Text(H + "Scale := big\n*END*\n");
     EXPECT_EQ(loader.Errors(), (std::vector<std::string>{"Could not find field \"Count\" in record 1."}));
     EXPECT_EQ(
-        Lines_Of(loader.Warnings()),
+        Lines_Of(loader.Check_Errors()),
         (std::vector<std::string>{"4:value \"big\" of field \"Scale\" is not a decimal number (such as -12.5 "
                                   "or 3e4) within the range of the game; 0 is used"}));
 }

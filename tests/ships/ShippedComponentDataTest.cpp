@@ -98,7 +98,8 @@ TEST(ShippedComponentData, LayoutsLoadWithoutAnErrorAndEveryWeaponSlotHasAFiring
 TEST(ShippedComponentData, TheDataCheckerFindsNothingToReport) {
     const TData_Check_Result result = Check_Data_Folder(kCampaign, Game_Data_Checks());
     EXPECT_EQ(result.exit_code, 0);
-    EXPECT_EQ(result.files_checked, 5);  // layouts, components, model classes, AI script, bitmap effects
+    // Layouts, components, model classes, AI script, bitmap effects, starting and arena ships.
+    EXPECT_EQ(result.files_checked, 7);
     EXPECT_EQ(result.errors, 0);
     EXPECT_EQ(result.warnings, 0);
     ASSERT_EQ(result.lines.size(), 1u);  // only the summary
