@@ -1,7 +1,7 @@
 #include "app/Data_Checks.h"
 
 #include "ai/AI_Script.h"
-#include "engine/device/WDX.h"
+#include "device/WDX.h"
 #include "foundation/DebugSettings.h"
 #include "foundation/HUDSettings.h"
 #include "platform/ContentPath.h"

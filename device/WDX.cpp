@@ -1,4 +1,4 @@
-#include "engine/device/WDX.h"
+#include "device/WDX.h"
 
 #include "platform/Clock.h"
 #include "platform/ContentPath.h"

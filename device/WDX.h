@@ -1,8 +1,8 @@
 #pragma once
-#include "engine/device/WDX_Fonts.h"
-#include "engine/device/WDX_Image.h"
-#include "engine/device/WDX_Model.h"
-#include "engine/device/WDX_Types.h"
+#include "device/WDX_Fonts.h"
+#include "device/WDX_Image.h"
+#include "device/WDX_Model.h"
+#include "device/WDX_Types.h"
 
 #include <array>
 #include <filesystem>

@@ -1,4 +1,4 @@
-#include "engine/device/WDX_Demo.h"
+#include "device/WDX_Demo.h"
 
 #include <cmath>
 

@@ -1,6 +1,6 @@
-#include "engine/device/WDX.h"
-#include "engine/device/WDX_GL.h"
-#include "engine/device/WDX_Null.h"
+#include "device/WDX.h"
+#include "device/WDX_GL.h"
+#include "device/WDX_Null.h"
 
 std::unique_ptr<TWDirectX> Make_Device(bool headless, const TWDX_Config& config) {
     if (headless) {

@@ -1,4 +1,4 @@
-#include "engine/device/WDX_Fonts.h"
+#include "device/WDX_Fonts.h"
 
 #include <SDL2/SDL_ttf.h>
 

@@ -1,5 +1,5 @@
 #pragma once
-#include "engine/device/WDX_Image.h"
+#include "device/WDX_Image.h"
 
 #include <filesystem>
 #include <map>

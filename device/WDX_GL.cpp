@@ -1,6 +1,6 @@
-#include "engine/device/WDX_GL.h"
+#include "device/WDX_GL.h"
 
-#include "engine/device/WDX_GL_Internal.h"
+#include "device/WDX_GL_Internal.h"
 #include "platform/KeyCodes.h"
 
 #include <algorithm>

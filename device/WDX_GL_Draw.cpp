@@ -1,4 +1,4 @@
-#include "engine/device/WDX_GL_Internal.h"
+#include "device/WDX_GL_Internal.h"
 
 #include <algorithm>
 #include <cmath>

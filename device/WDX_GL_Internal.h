@@ -1,6 +1,6 @@
 #pragma once
 // The OpenGL renderer's objects, shared by its two source files only.
-#include "engine/device/WDX_GL.h"
+#include "device/WDX_GL.h"
 
 #define GL_GLEXT_PROTOTYPES 1
 #include <GL/gl.h>

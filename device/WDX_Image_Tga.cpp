@@ -1,4 +1,4 @@
-#include "engine/device/WDX_Image.h"
+#include "device/WDX_Image.h"
 
 // Targa pictures: image type 2 (uncompressed true colour) and 10 (run-length encoded true colour)
 // at 15/16, 24 or 32 bits per pixel, rows bottom-up unless the origin bit says top-down.

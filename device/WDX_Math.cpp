@@ -1,4 +1,4 @@
-#include "engine/device/WDX_Math.h"
+#include "device/WDX_Math.h"
 
 #include <cmath>
 

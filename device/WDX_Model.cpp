@@ -1,4 +1,4 @@
-#include "engine/device/WDX_Model.h"
+#include "device/WDX_Model.h"
 
 #include <algorithm>
 #include <cmath>

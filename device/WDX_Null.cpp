@@ -1,4 +1,4 @@
-#include "engine/device/WDX_Null.h"
+#include "device/WDX_Null.h"
 
 TWDirectX_Null::TWDirectX_Null(TWDX_Config config) : TWDirectX(std::move(config)) {}
 

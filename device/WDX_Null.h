@@ -1,5 +1,5 @@
 #pragma once
-#include "engine/device/WDX.h"
+#include "device/WDX.h"
 
 #include <deque>
 

@@ -1,4 +1,4 @@
-#include "engine/device/WDX_Types.h"
+#include "device/WDX_Types.h"
 
 #include <algorithm>
 #include <cmath>

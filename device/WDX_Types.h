@@ -1,5 +1,5 @@
 #pragma once
-#include "engine/device/WDX_Math.h"
+#include "device/WDX_Math.h"
 
 #include <array>
 #include <cstdint>

@@ -1,6 +1,6 @@
-#include "engine/device/WDX_XFile.h"
+#include "device/WDX_XFile.h"
 
-#include "engine/device/WDX.h"
+#include "device/WDX.h"
 #include "platform/ContentPath.h"
 #include "platform/FileSystem.h"
 

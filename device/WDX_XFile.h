@@ -1,5 +1,5 @@
 #pragma once
-#include "engine/device/WDX_Model.h"
+#include "device/WDX_Model.h"
 
 #include <cstdint>
 #include <filesystem>

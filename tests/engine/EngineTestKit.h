@@ -1,8 +1,8 @@
 #pragma once
+#include "device/WDX_Null.h"
 #include "engine/FrmMain.h"
 #include "engine/GameContext.h"
 #include "engine/GameUpdate.h"
-#include "engine/device/WDX_Null.h"
 #include "space/SpaceObject.h"
 #include "space/SpaceObjectList.h"
 

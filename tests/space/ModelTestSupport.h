@@ -1,6 +1,6 @@
 #pragma once
-#include "engine/device/WDX_Null.h"
-#include "engine/device/WDX_XFile.h"
+#include "device/WDX_Null.h"
+#include "device/WDX_XFile.h"
 #include "platform/FileSystem.h"
 #include "space/XFileObject.h"
 

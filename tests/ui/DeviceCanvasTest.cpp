@@ -1,5 +1,5 @@
 #include "UI_Test_Support.h"
-#include "engine/device/WDX_Null.h"
+#include "device/WDX_Null.h"
 #include "ui/DC_Base_Button.h"
 #include "ui/Display_Fonts.h"
 #include "ui/UI_Device_Canvas.h"
