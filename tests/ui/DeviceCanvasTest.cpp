@@ -75,7 +75,7 @@ TEST(DeviceCanvas, ButtonsDrawTheirCellThroughTheDevice) {
     TWDirectX_Null device;
     ASSERT_TRUE(device.Start());
     TUI_Device_Canvas canvas(device);
-    TUI_Recording_Sound sound;
+    TRecording_Sound sound;
     TUI_Image_Sheets sheets(canvas, {kUI});
     TUI_Context context(canvas, sound, sheets);
     TDC_Button button(context);
