@@ -1,8 +1,8 @@
 #include "app/Data_Checks.h"
 
 #include "ai/AI_Script.h"
+#include "device/WDX.h"
 #include "engine/Scene_Ships.h"
-#include "engine/device/WDX.h"
 #include "foundation/DebugLog.h"
 #include "foundation/DebugSettings.h"
 #include "foundation/HUDSettings.h"

@@ -3,7 +3,7 @@
 // graphics card's own work is waited for outside the measured time; what is measured is the game's
 // side: checking, clipping and gathering the copies, and handing them to the driver.
 #define GL_GLEXT_PROTOTYPES 1
-#include "engine/device/WDX_GL.h"
+#include "device/WDX_GL.h"
 
 #include <GL/gl.h>
 #include <GL/glext.h>

@@ -2,8 +2,8 @@
 // .x file cold (the text check, assimp and the conversion) against loading it again from the cache,
 // and the text check alone. Every frame: the world matrix, a sphere test that misses (so it visits
 // every vertex) and a random surface point, on the largest shipped model.
-#include "engine/device/WDX_Null.h"
-#include "engine/device/WDX_XFile.h"
+#include "device/WDX_Null.h"
+#include "device/WDX_XFile.h"
 #include "platform/FileSystem.h"
 #include "space/XFileObject.h"
 

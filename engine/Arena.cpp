@@ -1,10 +1,10 @@
 #include "engine/Arena.h"
 
+#include "device/WDX.h"
 #include "engine/Arena_Watcher.h"
 #include "engine/DC_Main.h"
 #include "engine/FrmMain.h"
 #include "engine/GameContext.h"
-#include "engine/device/WDX.h"
 #include "platform/ContentPath.h"
 #include "platform/FileSystem.h"
 #include "platform/Random.h"

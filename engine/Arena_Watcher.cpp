@@ -1,6 +1,6 @@
 #include "engine/Arena_Watcher.h"
 
-#include "engine/device/WDX_Types.h"
+#include "device/WDX_Types.h"
 #include "platform/KeyCodes.h"
 #include "ships/SpaceObject_Ship.h"
 

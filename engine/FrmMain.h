@@ -1,7 +1,7 @@
 #pragma once
+#include "device/WDX.h"
 #include "engine/Camera.h"
 #include "engine/GameUpdate.h"
-#include "engine/device/WDX.h"
 #include "foundation/MachineOptions.h"
 #include "space/LightSink.h"
 #include "space/ViewTest.h"

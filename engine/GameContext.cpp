@@ -7,6 +7,7 @@
 #include "ships/Component.h"
 #include "ships/Projectile_Launcher.h"
 #include "ships/SpaceObject_Ship.h"
+#include "sound/Recording_Sound.h"
 #include "space/Class_XFiles.h"
 #include "space/DebugSwitches.h"
 #include "space/SpaceObjectFactory.h"
@@ -142,7 +143,7 @@ bool TGame_Context::Create_Globals(TWDirectX* device) {
         journal_.push_back(std::string("create ") + kNames[i] + (object ? "" : " (none)"));
         slots_[i] = std::move(object);
     }
-    sound_.Start(pending_backend_ ? std::move(pending_backend_) : std::make_unique<TNull_Sound_Backend>());
+    sound_.Start(pending_backend_ ? std::move(pending_backend_) : std::make_unique<TRecording_Sound>());
     journal_.push_back("start Sound");
     return true;
 }
@@ -203,7 +204,7 @@ TComp_Class_List* TGame_Context::Comp_Class_List() const {
     return Get<TComp_Class_List>(TGame_Global::Comp_Class_List);
 }
 
-void TGame_Context::Set_Sound_Backend(std::unique_ptr<ISound_Backend> backend) {
+void TGame_Context::Set_Sound_Backend(std::unique_ptr<ISound> backend) {
     if (created_ && !destroyed_) {
         sound_.Start(std::move(backend));
     } else if (!created_) {

@@ -1,5 +1,5 @@
 #pragma once
-#include "engine/SoundService.h"
+#include "sound/Sound_Service.h"
 
 #include <array>
 #include <cstdint>
@@ -131,8 +131,8 @@ public:
 
     // The sound service: valid for the context's whole life, silent after shutdown.
     TSound_Service& Sound() { return sound_; }
-    // The sound system started after the globals (a null one unless set before Create_Globals).
-    void Set_Sound_Backend(std::unique_ptr<ISound_Backend> backend);
+    // The sound system started after the globals (a recording one unless set before Create_Globals).
+    void Set_Sound_Backend(std::unique_ptr<ISound> backend);
 
     // The player ship's id in the space object list; 0 when there is none.
     uint16_t Player_Ship_Id() const { return player_ship_id_; }
@@ -158,7 +158,7 @@ private:
     TGame_Global_Factories factories_;
     std::array<std::unique_ptr<TGame_Global_Object>, kGame_Global_Count> slots_;
     TSound_Service sound_;
-    std::unique_ptr<ISound_Backend> pending_backend_;
+    std::unique_ptr<ISound> pending_backend_;
     std::unique_ptr<DebugSwitches> debug_switches_;
     std::unique_ptr<TSave_Version> loaded_version_;
     std::unique_ptr<TGame_Ship_Services> ship_services_;

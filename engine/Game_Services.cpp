@@ -25,7 +25,7 @@ void TGame_Ship_Services::Set_Space_Effects(ISpace_Effects* effects) {
     launcher_.Set_Space_Effects(effects);
 }
 
-void TGame_Ship_Services::Set_Sound(ISound_Sink* sound) {
+void TGame_Ship_Services::Set_Sound(ISound* sound) {
     services_.sound = sound != nullptr ? sound : Ship_Services_With_Nulls().sound;
     launcher_.Set_Sound(sound);
 }

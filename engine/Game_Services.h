@@ -34,7 +34,7 @@ public:
     void Set_Captain(ICaptain* captain);
     void Set_Space_Effects(ISpace_Effects* effects);
     // The same for the sounds of ships and projectiles.
-    void Set_Sound(ISound_Sink* sound);
+    void Set_Sound(ISound* sound);
     // The campaign's bitmap effect classes, which ships and projectiles look their effects up in.
     void Set_Bitmap_Effects(const TBitmap_Effect_List* effects);
     // The campaign's preset models (mines are drawn with them).

@@ -1,7 +1,7 @@
 #include "engine/Message_Screen.h"
 
 #include "engine/FrmMain.h"
-#include "engine/device/WDX.h"
+#include "device/WDX.h"
 
 #include <algorithm>
 

@@ -2,13 +2,13 @@
 
 #include "ai/AI_Script.h"
 
+#include "device/WDX.h"
 #include "engine/DC_Main.h"
 #include "engine/Frame_View.h"
 #include "engine/FrmMain.h"
 #include "engine/GameContext.h"
 #include "engine/Game_Services.h"
 #include "engine/Scene_Ships.h"
-#include "engine/device/WDX.h"
 #include "foundation/GameOptions.h"
 #include "platform/ContentPath.h"
 #include "platform/FileSystem.h"

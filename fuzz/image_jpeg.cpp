@@ -1,6 +1,6 @@
 // Feeds arbitrary bytes to the JPEG decoder: it must refuse or decode, never crash, read out of
 // bounds or allocate without bound.
-#include "engine/device/WDX_Image.h"
+#include "device/WDX_Image.h"
 
 #include <cstddef>
 #include <cstdint>

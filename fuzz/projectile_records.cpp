@@ -3,7 +3,7 @@
 // registry), and when that works runs what the game does with them: a few steps, drawing through
 // the null device, and writing everything back. The last byte picks the version the map claims to
 // be from, so the old beam records are read too.
-#include "engine/device/WDX_Null.h"
+#include "device/WDX_Null.h"
 #include "foundation/Io.h"
 #include "ships/Projectile_Launcher.h"
 #include "ships/SpaceObject_Ship.h"

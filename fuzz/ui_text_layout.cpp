@@ -28,7 +28,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         __builtin_trap();
     }
 
-    TUI_Null_Sound sound;
+    TNull_Sound sound;
     TUI_Image_Sheets sheets(canvas, {});
     TUI_Context context(canvas, sound, sheets);
     context.now_ms = [] { return int64_t{0}; };

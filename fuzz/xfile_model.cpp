@@ -3,7 +3,7 @@
 // the radius and box). A model file is untrusted input in a mod. Besides crashes and sanitizer
 // reports it checks that an accepted model holds only valid meshes and finite numbers, and that a
 // refused one comes back empty.
-#include "engine/device/WDX_XFile.h"
+#include "device/WDX_XFile.h"
 
 #include <cmath>
 #include <cstdint>

@@ -26,7 +26,7 @@ void TProjectile_Launcher::Set_Space_Effects(ISpace_Effects* effects) {
     services_.space_effects = effects != nullptr ? effects : &Null_Space_Effects();
 }
 
-void TProjectile_Launcher::Set_Sound(ISound_Sink* sound) {
+void TProjectile_Launcher::Set_Sound(ISound* sound) {
     services_.sound = sound != nullptr ? sound : Null_Projectile_Services().sound;
 }
 

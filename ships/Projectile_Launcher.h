@@ -30,7 +30,7 @@ public:
     void Set_Bitmap_Effects(const TBitmap_Effect_List* effects);
     void Set_Registry(TShip_Component_List* registry);
     void Set_Space_Effects(ISpace_Effects* effects);
-    void Set_Sound(ISound_Sink* sound);
+    void Set_Sound(ISound* sound);
     void Set_Preset_Models(const IPreset_Models* presets);
     // The version of the save that loaded beams read (this program's own when null); it must
     // outlive its use.

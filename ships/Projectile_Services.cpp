@@ -5,7 +5,7 @@
 TProjectile_Services Null_Projectile_Services() {
     // Stateless or empty, so one shared instance of each serves every caller.
     static const TBitmap_Effect_List no_effects;
-    static NullSoundSink sound;
+    static TNull_Sound sound;
     static const NullPresetModels presets;
     return TProjectile_Services{&no_effects, &Ship_Components(), &Null_Space_Effects(), &sound, &presets};
 }

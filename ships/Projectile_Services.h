@@ -18,7 +18,7 @@ struct TProjectile_Services {
     const TBitmap_Effect_List* effects;
     TShip_Component_List* registry;
     ISpace_Effects* space_effects;
-    ISound_Sink* sound;
+    ISound* sound;
     const IPreset_Models* presets;
     // The version of the save that loaded projectiles read (this program's own unless set).
     const TSave_Version* read_version = nullptr;

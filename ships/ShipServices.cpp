@@ -10,7 +10,7 @@ TShip_Services Ship_Services_With_Nulls() {
     static NullShipPilot pilot;
     static NullShipSpeech speech;
     static NullShipEvents events;
-    static NullSoundSink sound;
+    static TNull_Sound sound;
     static NullShipEffects effects;
     static NullShipDisplay display;
     return TShip_Services{&captain, &cargo,  &flight, &damage,  &weapons, &pilot,

@@ -1,6 +1,7 @@
 #pragma once
 #include "foundation/MatrixFunctions.h"
 #include "foundation/Struct.h"
+#include "sound/Sound.h"
 #include "space/SpaceEffects.h"
 
 #include <cstdint>
@@ -211,25 +212,6 @@ public:
     void Raise_Within_Range(const std::string&, int32_t) override {}
 };
 
-// Sounds: interface sounds by name and positional sounds with a handle (0 = none).
-class ISound_Sink {
-public:
-    virtual ~ISound_Sink() = default;
-    virtual void Play_Interface_Sound(std::string_view name) = 0;
-    // Starts a sound file (or a named sound) at a position; the handle, or 0 when nothing plays.
-    virtual int32_t Play_3D_Sound(std::string_view name, const TVector& position, bool looping) = 0;
-    virtual void Move_3D_Sound(int32_t handle, const TVector& position) = 0;
-    virtual void Stop_Sound(int32_t handle) = 0;
-};
-
-class NullSoundSink final : public ISound_Sink {
-public:
-    void Play_Interface_Sound(std::string_view) override {}
-    int32_t Play_3D_Sound(std::string_view, const TVector&, bool) override { return 0; }
-    void Move_3D_Sound(int32_t, const TVector&) override {}
-    void Stop_Sound(int32_t) override {}
-};
-
 // The bitmap effects table (glows, lights, flashes) and the game's message box.
 class IShip_Effects {
 public:
@@ -362,7 +344,7 @@ struct TShip_Services {
     IShip_Pilot* pilot;
     IShip_Speech* speech;
     IShip_Events* events;
-    ISound_Sink* sound;
+    ISound* sound;
     IShip_Effects* effects;
     IShip_Display* display;
     ISpace_Effects* space_effects = &Null_Space_Effects();

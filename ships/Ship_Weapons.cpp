@@ -829,7 +829,7 @@ bool TShip_Weapons_Control::Use_Item(TShip& ship, uint16_t component_index, int3
     ship.Inventory().Remove_At_Position(position);
     ship.Registry().Remove_Component(component_index);
     ship.Recalculate();
-    ISound_Sink& sound = *ship.Services().sound;
+    ISound& sound = *ship.Services().sound;
     if (armor || hull) {
         sound.Play_Interface_Sound("Use Armor Plating");
     } else if (energy) {

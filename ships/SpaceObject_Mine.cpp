@@ -1,6 +1,6 @@
 #include "ships/SpaceObject_Mine.h"
 
-#include "engine/device/WDX.h"
+#include "device/WDX.h"
 #include "ships/Comp_Math.h"
 #include "space/SpaceObjectList.h"
 #include "space/ViewTest.h"

@@ -1,6 +1,6 @@
 #include "ships/SpaceObject_Ship.h"
 
-#include "engine/device/WDX.h"
+#include "device/WDX.h"
 #include "foundation/Struct_Helpers.h"
 #include "platform/ContentPath.h"
 #include "platform/Random.h"

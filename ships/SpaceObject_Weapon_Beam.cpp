@@ -1,6 +1,6 @@
 #include "ships/SpaceObject_Weapon_Beam.h"
 
-#include "engine/device/WDX.h"
+#include "device/WDX.h"
 #include "ships/SpaceObject_Ship.h"
 #include "space/SpaceObjectList.h"
 #include "space/ViewTest.h"

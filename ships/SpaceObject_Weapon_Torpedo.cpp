@@ -1,6 +1,6 @@
 #include "ships/SpaceObject_Weapon_Torpedo.h"
 
-#include "engine/device/WDX.h"
+#include "device/WDX.h"
 #include "foundation/DebugLog.h"
 #include "space/SpaceObjectList.h"
 #include "space/ViewTest.h"

@@ -1,6 +1,6 @@
 #include "space/BitmapEffects.h"
 
-#include "engine/device/WDX.h"
+#include "device/WDX.h"
 #include "platform/ContentPath.h"
 #include "platform/FileSystem.h"
 #include "space/TextureList.h"

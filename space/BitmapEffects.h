@@ -1,5 +1,5 @@
 #pragma once
-#include "engine/device/WDX_Types.h"
+#include "device/WDX_Types.h"
 #include "foundation/DataFile_Loader.h"
 #include "foundation/MatrixFunctions.h"
 #include "foundation/Struct.h"

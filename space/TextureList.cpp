@@ -1,6 +1,6 @@
 #include "space/TextureList.h"
 
-#include "engine/device/WDX.h"
+#include "device/WDX.h"
 
 void TTexture_List::Set_Device(TWDirectX* device) {
     if (device == device_) {

@@ -1,7 +1,7 @@
 #include "space/XFileObject.h"
 
-#include "engine/device/WDX.h"
-#include "engine/device/WDX_XFile.h"
+#include "device/WDX.h"
+#include "device/WDX_XFile.h"
 #include "foundation/DebugLog.h"
 #include "foundation/Io.h"
 #include "platform/ContentPath.h"

@@ -1,5 +1,5 @@
 #pragma once
-#include "engine/device/WDX_Model.h"
+#include "device/WDX_Model.h"
 #include "foundation/MatrixFunctions.h"
 #include "space/Class_XFiles.h"
 #include "space/SpaceObject.h"

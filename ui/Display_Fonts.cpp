@@ -1,6 +1,6 @@
 #include "ui/Display_Fonts.h"
 
-#include "engine/device/WDX_Fonts.h"
+#include "device/WDX_Fonts.h"
 #include "foundation/PathSettings.h"
 #include "platform/ContentPath.h"
 #include "ui/UI_Utf8.h"

@@ -3,7 +3,7 @@
 #include "foundation/DebugLog.h"
 #include "platform/Clock.h"
 
-TUI_Context::TUI_Context(TUI_Canvas& canvas_in, IUI_Sound& sound_in, IUI_Image_Sheets& sheets_in)
+TUI_Context::TUI_Context(TUI_Canvas& canvas_in, ISound& sound_in, IUI_Image_Sheets& sheets_in)
     : canvas(canvas_in), sound(sound_in), sheets(sheets_in) {}
 
 int64_t TUI_Context::Now_Ms() const {

@@ -1,7 +1,7 @@
 #pragma once
+#include "sound/Sound.h"
 #include "ui/UI_Canvas.h"
 #include "ui/UI_Image_Sheets.h"
-#include "ui/UI_Sound.h"
 
 #include <cstdint>
 #include <functional>
@@ -16,10 +16,10 @@ struct TUI_Context {
     using TLog = std::function<void(int level, const std::string& line)>;
     using TClock = std::function<int64_t()>;
 
-    TUI_Context(TUI_Canvas& canvas, IUI_Sound& sound, IUI_Image_Sheets& sheets);
+    TUI_Context(TUI_Canvas& canvas, ISound& sound, IUI_Image_Sheets& sheets);
 
     TUI_Canvas& canvas;
-    IUI_Sound& sound;
+    ISound& sound;
     IUI_Image_Sheets& sheets;
     // The debug log (section, line); the process-wide debug log while unset.
     TLog log;

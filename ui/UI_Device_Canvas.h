@@ -1,5 +1,5 @@
 #pragma once
-#include "engine/device/WDX.h"
+#include "device/WDX.h"
 #include "ui/UI_Canvas.h"
 
 // The canvas of the game: draws on the device's back surface. Interface pictures are read from

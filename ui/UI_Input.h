@@ -1,5 +1,5 @@
 #pragma once
-#include "engine/device/WDX_Types.h"
+#include "device/WDX_Types.h"
 #include "ui/DC_Base_DisplayClass.h"
 #include "ui/UI_Gamepad.h"
 

@@ -1,4 +1,4 @@
-#include "engine/device/WDX_Math.h"
+#include "device/WDX_Math.h"
 
 #include <gtest/gtest.h>
 
@@ -107,7 +107,7 @@ TEST(DeviceMath, SphereInFrustumTable) {
 
 }  // namespace
 
-#include "engine/device/WDX_Types.h"
+#include "device/WDX_Types.h"
 
 namespace {
 

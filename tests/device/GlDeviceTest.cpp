@@ -1,5 +1,5 @@
-#include "engine/device/WDX_Demo.h"
-#include "engine/device/WDX_GL.h"
+#include "device/WDX_Demo.h"
+#include "device/WDX_GL.h"
 #include "platform/FileSystem.h"
 
 #include <gtest/gtest.h>

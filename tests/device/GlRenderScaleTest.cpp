@@ -1,4 +1,4 @@
-#include "engine/device/WDX_GL.h"
+#include "device/WDX_GL.h"
 #include "tests/RowName.h"
 
 #include <gtest/gtest.h>

@@ -1,4 +1,4 @@
-#include "engine/device/WDX_Image.h"
+#include "device/WDX_Image.h"
 #include "platform/FileSystem.h"
 
 #include <gtest/gtest.h>

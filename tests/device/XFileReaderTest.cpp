@@ -1,5 +1,5 @@
-#include "engine/device/WDX.h"
-#include "engine/device/WDX_XFile.h"
+#include "device/WDX.h"
+#include "device/WDX_XFile.h"
 #include "platform/FileSystem.h"
 #include "tests/RowName.h"
 

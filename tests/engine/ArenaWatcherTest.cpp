@@ -1,7 +1,7 @@
 // The arena watcher's camera: the overview frames every living ship, Tab rides along with one
 // ship after another, and the keys and the mouse move and zoom the free camera.
+#include "device/WDX_Types.h"
 #include "engine/Arena_Watcher.h"
-#include "engine/device/WDX_Types.h"
 #include "platform/KeyCodes.h"
 #include "ships/SpaceObject_Ship.h"
 #include "space/SpaceObjectList.h"

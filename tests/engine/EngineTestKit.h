@@ -1,8 +1,8 @@
 #pragma once
+#include "device/WDX_Null.h"
 #include "engine/FrmMain.h"
 #include "engine/GameContext.h"
 #include "engine/GameUpdate.h"
-#include "engine/device/WDX_Null.h"
 #include "space/SpaceObject.h"
 #include "space/SpaceObjectList.h"
 
@@ -18,10 +18,12 @@ inline TEvent_Log Make_Log() {
 }
 
 // A sound system that writes every call into a log that outlives it.
-class TLogged_Sound final : public ISound_Backend {
+class TLogged_Sound final : public TNull_Sound {
 public:
     explicit TLogged_Sound(TEvent_Log log) : log_(std::move(log)) {}
-    void Play_Interface_Sound(const std::string& name) override { log_->push_back("sound " + name); }
+    void Play_Interface_Sound(std::string_view name) override {
+        log_->push_back("sound " + std::string(name));
+    }
     void Set_Listener(const TVector& position, const TVector& back, const TVector& up) override {
         position_ = position;
         back_ = back;

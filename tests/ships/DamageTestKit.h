@@ -70,7 +70,7 @@ struct Recorder {
         void Raise_Within_Range(const std::string&, int32_t) override {}
         void Raise_Ship_Destroyed(const std::string& name) override { r->destroyed.push_back(name); }
     } events_;
-    struct Sound : ISound_Sink {
+    struct Sound : TNull_Sound {
         Recorder* r;
         void Play_Interface_Sound(std::string_view) override {}
         void Move_3D_Sound(int32_t, const TVector&) override {}

@@ -1,4 +1,4 @@
-#include "engine/device/WDX_Null.h"
+#include "device/WDX_Null.h"
 #include "tests/ships/ProjectileTestKit.h"
 
 #include <gtest/gtest.h>

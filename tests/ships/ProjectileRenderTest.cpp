@@ -1,5 +1,5 @@
-#include "engine/device/WDX_GL.h"
-#include "engine/device/WDX_Image.h"
+#include "device/WDX_GL.h"
+#include "device/WDX_Image.h"
 #include "tests/ships/ProjectileTestKit.h"
 
 #include <gtest/gtest.h>

@@ -52,7 +52,7 @@ struct Recording_Effects : ISpace_Effects {
     void Stop_Lasting(uint16_t id) override { stopped.push_back(id); }
 };
 
-struct Recording_Sound : ISound_Sink {
+struct Recording_Sound : TNull_Sound {
     std::vector<std::string> played;
     std::vector<int32_t> stopped;
     int32_t next = 0;

@@ -193,7 +193,7 @@ struct Recording_Services {
             r->in_range.push_back({name, distance});
         }
     } events;
-    struct Sound : ISound_Sink {
+    struct Sound : TNull_Sound {
         Recording_Services* r;
         int32_t next = 0;
         void Play_Interface_Sound(std::string_view name) override { r->interface_sounds.emplace_back(name); }

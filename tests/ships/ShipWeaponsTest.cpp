@@ -71,7 +71,7 @@ struct Speech_Log final : IShip_Speech {
     void Speech_Event(TShip&, int32_t event, uint16_t about) override { events.push_back({event, about}); }
 };
 
-struct Sound_Log final : ISound_Sink {
+struct Sound_Log final : TNull_Sound {
     std::vector<std::string> played;
     void Play_Interface_Sound(std::string_view name) override { played.push_back("ui " + std::string(name)); }
     int32_t Play_3D_Sound(std::string_view name, const TVector&, bool) override {

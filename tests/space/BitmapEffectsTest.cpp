@@ -1,6 +1,6 @@
 #include "space/BitmapEffects.h"
 #include "../foundation/TestFolder.h"
-#include "engine/device/WDX_Null.h"
+#include "device/WDX_Null.h"
 #include "platform/FileSystem.h"
 #include "space/TextureList.h"
 #include "tests/space/ModelTestSupport.h"

@@ -1,4 +1,4 @@
-#include "engine/device/WDX_GL.h"
+#include "device/WDX_GL.h"
 #include "ui/Display_Fonts.h"
 #include "ui/UI_Device_Canvas.h"
 

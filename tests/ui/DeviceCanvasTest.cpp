@@ -1,5 +1,5 @@
 #include "UI_Test_Support.h"
-#include "engine/device/WDX_Null.h"
+#include "device/WDX_Null.h"
 #include "ui/DC_Base_Button.h"
 #include "ui/Display_Fonts.h"
 #include "ui/UI_Device_Canvas.h"
@@ -75,7 +75,7 @@ TEST(DeviceCanvas, ButtonsDrawTheirCellThroughTheDevice) {
     TWDirectX_Null device;
     ASSERT_TRUE(device.Start());
     TUI_Device_Canvas canvas(device);
-    TUI_Recording_Sound sound;
+    TRecording_Sound sound;
     TUI_Image_Sheets sheets(canvas, {kUI});
     TUI_Context context(canvas, sound, sheets);
     TDC_Button button(context);

@@ -1,4 +1,5 @@
-#include "engine/device/WDX_GL.h"
+#include "device/WDX_GL.h"
+#include "sound/Recording_Sound.h"
 #include "ui/DC_Dlg_Message.h"
 #include "ui/Display_Fonts.h"
 #include "ui/UI_Device_Canvas.h"
@@ -48,7 +49,7 @@ TEST(Screenshot, AMessageWindowWithButtonsAndTextOnTheRealDevice) {
         << (font_errors.empty() ? "" : font_errors[0]);
 
     TUI_Device_Canvas canvas(device);
-    TUI_Recording_Sound sound;
+    TRecording_Sound sound;
     std::vector<std::string> log;
     TUI_Image_Sheets sheets(canvas, {kData / "Images" / "UI"},
                             [&](const std::string& l) { log.push_back(l); });

@@ -2,7 +2,7 @@
 // a whole cell for each image and each of the four states at the size its button style draws, every
 // cell is drawn (no transparent hole where a button should be), the states look different, and the
 // message window's background has its size with transparent cut corners.
-#include "engine/device/WDX_Image.h"
+#include "device/WDX_Image.h"
 
 #include <gtest/gtest.h>
 

@@ -1,9 +1,9 @@
 #pragma once
+#include "sound/Recording_Sound.h"
 #include "ui/DC_Base_DisplayClass.h"
 #include "ui/UI_Canvas.h"
 #include "ui/UI_Context.h"
 #include "ui/UI_Image_Sheets.h"
-#include "ui/UI_Sound.h"
 
 #include <memory>
 #include <string>
@@ -15,7 +15,7 @@
 struct TUI_Test_World {
     std::vector<std::string> log;
     TUI_Recording_Canvas canvas;
-    TUI_Recording_Sound sound;
+    TRecording_Sound sound;
     TUI_Image_Sheets sheets{canvas, {}, [this](const std::string& line) { log.push_back(line); }};
     TUI_Context context{canvas, sound, sheets};
     int64_t now = 1000;
