@@ -1,7 +1,7 @@
 #include "ai/AI_Mind.h"
 #include "foundation/Io.h"
 #include "foundation/Struct_Helpers.h"
-#include "tests/RowName.h"
+#include "tests/support/RowName.h"
 
 #include <gtest/gtest.h>
 

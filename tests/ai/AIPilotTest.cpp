@@ -1,7 +1,7 @@
 #include "ai/AI_Mind.h"
 #include "ships/SpaceObject_Ship.h"
 #include "space/SpaceObjectList.h"
-#include "tests/RowName.h"
+#include "tests/support/RowName.h"
 
 #include <gtest/gtest.h>
 

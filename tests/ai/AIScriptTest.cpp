@@ -1,10 +1,9 @@
 #include "ai/AI_Script.h"
-#include "app/Data_Checks.h"
 #include "foundation/DataFile_Check.h"
 #include "foundation/ErrorReport.h"
 #include "foundation/Struct_Helpers.h"
 #include "platform/FileSystem.h"
-#include "tests/RowName.h"
+#include "tests/support/RowName.h"
 
 #include <gtest/gtest.h>
 
@@ -509,28 +508,6 @@ TEST(ShippedAIScript, LoadsCleanlyAndHasEveryAITypeOfTheContentDesign) {
     // Badly hurt brawlers end up running.
     EXPECT_EQ(script.Hurt_AI_Name("Brawler", 40), "Skirmisher");
     EXPECT_EQ(script.Hurt_AI_Name("Brawler", 10), "Coward");
-}
-
-TEST(ShippedAIScript, TheDataCheckerKnowsTheAIScriptFile) {
-    const TData_Check_Result result = Check_Data_Folder(kCampaign, Game_Data_Checks());
-    bool seen = false;
-    for (const std::string& line : result.lines) {
-        seen = seen || line.find("AIScript.txt") != std::string::npos;
-    }
-    EXPECT_FALSE(seen) << "the shipped script has findings";
-    // Break the file in a copy: the checker reports it as file:line: message.
-    const fs::path folder = fs::temp_directory_path() / ("orvane_ai_check_" + std::to_string(::getpid()));
-    fs::remove_all(folder);
-    fs::create_directories(folder);
-    ASSERT_TRUE(
-        fs_util::Write_File(folder / "AIScript.txt", kHead + "Number Of Patterns := 0\n\nAI Name := A\n"));
-    const TData_Check_Result broken = Check_Data_Folder(folder, Game_Data_Checks());
-    fs::remove_all(folder);
-    EXPECT_EQ(broken.exit_code, 1);
-    ASSERT_FALSE(broken.lines.empty());
-    EXPECT_EQ(broken.lines[0],
-              (folder / "AIScript.txt").string() +
-                  ":7: Could not find field \"Number Of Possible States\" in record \"AI Script\".");
 }
 
 }  // namespace

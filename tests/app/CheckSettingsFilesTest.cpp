@@ -1,4 +1,4 @@
-#include "../foundation/RunCommand.h"
+#include "tests/support/RunCommand.h"
 #include <gtest/gtest.h>
 
 #include <array>

@@ -1,5 +1,5 @@
 #include "app/CommandLine.h"
-#include "../foundation/RunCommand.h"
+#include "tests/support/RunCommand.h"
 
 #include <gtest/gtest.h>
 

@@ -9,7 +9,7 @@
 #include "space/Class_XFiles.h"
 #include "space/TextureList.h"
 #include "space/XFileObject.h"
-#include "tests/space/ModelTestSupport.h"
+#include "tests/support/ModelTestSupport.h"
 
 #include <gtest/gtest.h>
 

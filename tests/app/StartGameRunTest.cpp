@@ -1,7 +1,7 @@
-#include "../foundation/RunCommand.h"
 #include "app/Game_Main.h"
 #include "foundation/DebugLog.h"
 #include "platform/FileSystem.h"
+#include "tests/support/RunCommand.h"
 
 #include <gtest/gtest.h>
 

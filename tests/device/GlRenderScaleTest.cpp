@@ -1,5 +1,5 @@
 #include "device/WDX_GL.h"
-#include "tests/RowName.h"
+#include "tests/support/RowName.h"
 
 #include <gtest/gtest.h>
 

@@ -1,7 +1,7 @@
 #include "device/WDX.h"
 #include "device/WDX_XFile.h"
 #include "platform/FileSystem.h"
-#include "tests/RowName.h"
+#include "tests/support/RowName.h"
 
 #include <gtest/gtest.h>
 

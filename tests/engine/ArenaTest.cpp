@@ -1,11 +1,11 @@
 #include "engine/Arena.h"
-#include "../foundation/RunCommand.h"
-#include "../foundation/TestFolder.h"
 #include "ai/AI_Script.h"
 #include "app/CommandLine.h"
 #include "platform/Random.h"
 #include "ships/SpaceObject_Ship.h"
 #include "space/SpaceObjectList.h"
+#include "tests/support/RunCommand.h"
+#include "tests/support/TestFolder.h"
 
 #include <gtest/gtest.h>
 

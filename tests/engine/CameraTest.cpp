@@ -1,5 +1,5 @@
 #include "engine/Camera.h"
-#include "tests/RowName.h"
+#include "tests/support/RowName.h"
 
 #include <cmath>
 #include <gtest/gtest.h>

@@ -1,7 +1,7 @@
 #include "EngineTestKit.h"
 
 #include "engine/DepthSort.h"
-#include "tests/RowName.h"
+#include "tests/support/RowName.h"
 
 #include <cmath>
 #include <gtest/gtest.h>

@@ -7,8 +7,8 @@
 #include "space/Class_XFiles.h"
 #include "space/TextureList.h"
 
-#include "../foundation/TestFolder.h"
-#include "tests/RowName.h"
+#include "tests/support/RowName.h"
+#include "tests/support/TestFolder.h"
 
 #include <algorithm>
 #include <gtest/gtest.h>

@@ -2,7 +2,7 @@
 
 #include "engine/GameClock.h"
 #include "foundation/GameOptions.h"
-#include "tests/RowName.h"
+#include "tests/support/RowName.h"
 
 #include <algorithm>
 #include <gtest/gtest.h>

@@ -1,5 +1,5 @@
-#include "../foundation/RunCommand.h"
-#include "../foundation/TestFolder.h"
+#include "tests/support/RunCommand.h"
+#include "tests/support/TestFolder.h"
 
 #include <array>
 #include <csignal>

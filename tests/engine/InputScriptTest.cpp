@@ -1,7 +1,7 @@
 // Scripts of timed input: key names, the line forms, their errors and the order events come out.
 #include "engine/Input_Script.h"
 #include "platform/KeyCodes.h"
-#include "tests/RowName.h"
+#include "tests/support/RowName.h"
 
 #include <gtest/gtest.h>
 

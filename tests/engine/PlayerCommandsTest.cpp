@@ -5,7 +5,7 @@
 #include "engine/Player_Commands.h"
 #include "platform/KeyCodes.h"
 #include "space/DebugSwitches.h"
-#include "tests/RowName.h"
+#include "tests/support/RowName.h"
 
 #include <gtest/gtest.h>
 

@@ -1,6 +1,6 @@
 #include "foundation/DebugLog.h"
 #include "platform/FileSystem.h"
-#include "tests/foundation/TestFolder.h"
+#include "tests/support/TestFolder.h"
 
 #include <gtest/gtest.h>
 

@@ -2,7 +2,7 @@
 // rules and the scrambler tables, never produced by the writer: a change in any table, key, tag or
 // byte order breaks these tests, and with it every save file already on players' disks.
 #include "foundation/Io.h"
-#include "tests/RowName.h"
+#include "tests/support/RowName.h"
 
 #include <gtest/gtest.h>
 

@@ -1,7 +1,7 @@
 #include "foundation/Io.h"
 #include "platform/FileSystem.h"
 #include "platform/Random.h"
-#include "tests/RowName.h"
+#include "tests/support/RowName.h"
 
 #include <gtest/gtest.h>
 

@@ -2,7 +2,7 @@
 #include "foundation/ErrorReport.h"
 #include "foundation/HUDSettings.h"
 #include "platform/FileSystem.h"
-#include "tests/foundation/TestFolder.h"
+#include "tests/support/TestFolder.h"
 
 #include <gtest/gtest.h>
 

@@ -2,7 +2,7 @@
 #include "foundation/DebugLog.h"
 #include "foundation/ErrorReport.h"
 #include "platform/FileSystem.h"
-#include "tests/foundation/TestFolder.h"
+#include "tests/support/TestFolder.h"
 
 #include <gtest/gtest.h>
 

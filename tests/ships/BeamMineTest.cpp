@@ -1,6 +1,6 @@
+#include "ProjectileTestKit.h"
 #include "space/Class_XFiles.h"
-#include "tests/RowName.h"
-#include "tests/ships/ProjectileTestKit.h"
+#include "tests/support/RowName.h"
 
 #include <gtest/gtest.h>
 

@@ -1,6 +1,6 @@
 #include "foundation/ErrorReport.h"
 #include "ships/Class_Comp.h"
-#include "tests/RowName.h"
+#include "tests/support/RowName.h"
 
 #include <gtest/gtest.h>
 

@@ -1,6 +1,6 @@
 #include "ships/EffectList.h"
 #include "ships/Requirements.h"
-#include "tests/RowName.h"
+#include "tests/support/RowName.h"
 
 #include <gtest/gtest.h>
 

@@ -2,7 +2,7 @@
 // items, and every refusal with the message the player reads.
 #include "ShipTestKit.h"
 #include "ships/Inventory.h"
-#include "tests/RowName.h"
+#include "tests/support/RowName.h"
 
 #include <gtest/gtest.h>
 

@@ -3,7 +3,7 @@
 #include "ships/Inventory.h"
 #include "ShipTestKit.h"
 #include "foundation/Io.h"
-#include "tests/RowName.h"
+#include "tests/support/RowName.h"
 
 #include <gtest/gtest.h>
 

@@ -1,5 +1,5 @@
+#include "ProjectileTestKit.h"
 #include "device/WDX_Null.h"
-#include "tests/ships/ProjectileTestKit.h"
 
 #include <gtest/gtest.h>
 

@@ -1,5 +1,5 @@
-#include "tests/RowName.h"
-#include "tests/ships/ProjectileTestKit.h"
+#include "ProjectileTestKit.h"
+#include "tests/support/RowName.h"
 
 #include <gtest/gtest.h>
 

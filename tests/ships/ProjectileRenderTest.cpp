@@ -1,6 +1,6 @@
+#include "ProjectileTestKit.h"
 #include "device/WDX_GL.h"
 #include "device/WDX_Image.h"
-#include "tests/ships/ProjectileTestKit.h"
 
 #include <gtest/gtest.h>
 

@@ -1,5 +1,5 @@
+#include "ProjectileTestKit.h"
 #include "space/SpaceObjectFactory.h"
-#include "tests/ships/ProjectileTestKit.h"
 
 #include "platform/FileSystem.h"
 

@@ -4,7 +4,7 @@
 #include "DamageTestKit.h"
 
 #include "platform/Random.h"
-#include "tests/RowName.h"
+#include "tests/support/RowName.h"
 
 #include <gtest/gtest.h>
 

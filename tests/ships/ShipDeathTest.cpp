@@ -5,8 +5,8 @@
 #include "DamageTestKit.h"
 
 #include "platform/Random.h"
-#include "tests/space/ModelTestSupport.h"
-#include "tests/space/TestObjects.h"
+#include "tests/support/ModelTestSupport.h"
+#include "tests/support/TestObjects.h"
 
 #include <gtest/gtest.h>
 

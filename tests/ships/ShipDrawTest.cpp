@@ -3,7 +3,7 @@
 #include "ShipTestKit.h"
 #include "space/DebugSwitches.h"
 #include "space/SpaceObjectList.h"
-#include "tests/space/ModelTestSupport.h"
+#include "tests/support/ModelTestSupport.h"
 
 #include <gtest/gtest.h>
 

@@ -2,10 +2,10 @@
 // rates against numbers worked out by hand from the flight rules; the waypoint a ship heads for
 // before the path search has run; and whole flights through the ship's step: a computer ship
 // flying round a planet to its destination, the player's ship held back outside the map.
-#include "../space/TestObjects.h"
 #include "ShipTestKit.h"
 #include "ships/Ship_Flight.h"
 #include "space/SpaceObjectList.h"
+#include "tests/support/TestObjects.h"
 
 #include <gtest/gtest.h>
 

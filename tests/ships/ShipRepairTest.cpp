@@ -1,7 +1,7 @@
 // Regeneration every 200 ms of game time at every time rate, crew death, repair of a section by
 // priority, and spacedock repairs on a budget with their price.
 #include "DamageTestKit.h"
-#include "tests/RowName.h"
+#include "tests/support/RowName.h"
 
 #include <gtest/gtest.h>
 

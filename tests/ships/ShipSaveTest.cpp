@@ -5,7 +5,7 @@
 #include "foundation/Io.h"
 #include "space/SpaceObjectFactory.h"
 #include "space/SpaceObjectList.h"
-#include "tests/RowName.h"
+#include "tests/support/RowName.h"
 
 #include <gtest/gtest.h>
 

@@ -2,8 +2,8 @@
 // and the puffs they emit away from the ship's centre.
 #include "DamageTestKit.h"
 
-#include "tests/RowName.h"
-#include "tests/space/ModelTestSupport.h"
+#include "tests/support/ModelTestSupport.h"
+#include "tests/support/RowName.h"
 
 #include <gtest/gtest.h>
 

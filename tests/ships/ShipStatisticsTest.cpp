@@ -3,7 +3,7 @@
 // (ShipTestKit.h): energy 10, crew 5, hull 100 kT, hold 20 kT, shields 1 2 3 4, attack 2.7,
 // defense 1.2, resistances 10 0 0 0 0 93, top speed cap 2, two engine slots.
 #include "ShipTestKit.h"
-#include "tests/RowName.h"
+#include "tests/support/RowName.h"
 
 #include <gtest/gtest.h>
 

@@ -4,7 +4,7 @@
 #include "ShipTestKit.h"
 #include "space/DebugSwitches.h"
 #include "space/SpaceObjectList.h"
-#include "tests/RowName.h"
+#include "tests/support/RowName.h"
 
 #include <gtest/gtest.h>
 

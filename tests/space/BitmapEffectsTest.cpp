@@ -1,9 +1,9 @@
 #include "space/BitmapEffects.h"
-#include "../foundation/TestFolder.h"
 #include "device/WDX_Null.h"
 #include "platform/FileSystem.h"
 #include "space/TextureList.h"
-#include "tests/space/ModelTestSupport.h"
+#include "tests/support/ModelTestSupport.h"
+#include "tests/support/TestFolder.h"
 
 #include <gtest/gtest.h>
 #include <unistd.h>

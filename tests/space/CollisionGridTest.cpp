@@ -1,4 +1,4 @@
-#include "TestObjects.h"
+#include "tests/support/TestObjects.h"
 
 #include "space/DebugSwitches.h"
 #include "space/LightSink.h"

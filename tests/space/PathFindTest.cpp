@@ -1,4 +1,4 @@
-#include "TestObjects.h"
+#include "tests/support/TestObjects.h"
 
 #include "platform/Random.h"
 #include "space/PathFind.h"

@@ -1,4 +1,4 @@
-#include "TestObjects.h"
+#include "tests/support/TestObjects.h"
 
 #include "foundation/Struct_Helpers.h"
 #include "platform/Random.h"

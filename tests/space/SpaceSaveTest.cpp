@@ -1,4 +1,4 @@
-#include "TestObjects.h"
+#include "tests/support/TestObjects.h"
 
 #include "foundation/Io.h"
 #include "space/LightSink.h"

@@ -1,5 +1,5 @@
 #include "space/TextureList.h"
-#include "tests/space/ModelTestSupport.h"
+#include "tests/support/ModelTestSupport.h"
 
 #include <gtest/gtest.h>
 

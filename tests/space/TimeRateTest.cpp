@@ -1,5 +1,5 @@
 #include "foundation/TimeRate.h"
-#include "TestObjects.h"
+#include "tests/support/TestObjects.h"
 
 #include <gtest/gtest.h>
 

@@ -4,8 +4,8 @@
 #include "space/SpaceObjectList.h"
 #include "space/TextureList.h"
 #include "space/ViewTest.h"
-#include "tests/RowName.h"
-#include "tests/space/ModelTestSupport.h"
+#include "tests/support/ModelTestSupport.h"
+#include "tests/support/RowName.h"
 
 #include <gtest/gtest.h>
 

@@ -1,7 +1,7 @@
 #pragma once
 #include "space/SpaceObject.h"
 #include "space/SpaceObjectList.h"
-#include "tests/RowName.h"
+#include "tests/support/RowName.h"
 
 #include <cmath>
 #include <functional>

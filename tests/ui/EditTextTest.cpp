@@ -1,5 +1,5 @@
 #include "UI_Test_Support.h"
-#include "tests/RowName.h"
+#include "tests/support/RowName.h"
 #include "ui/DC_Base_EditText.h"
 #include "ui/UI_Keys.h"
 

@@ -1,4 +1,4 @@
-#include "tests/RowName.h"
+#include "tests/support/RowName.h"
 #include "ui/Display_Fonts.h"
 
 #include <gtest/gtest.h>
