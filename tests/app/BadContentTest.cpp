@@ -1,9 +1,9 @@
 // Content the game cannot load is never accepted without a word: the game refuses to start with the
 // file and line of each mistake and a non-zero exit, and --check-data finds the same mistakes.
 // Each case breaks one thing in a fresh copy of the shipped content.
-#include "../RowName.h"
-#include "../foundation/RunCommand.h"
-#include "../foundation/TestFolder.h"
+#include "tests/support/RowName.h"
+#include "tests/support/RunCommand.h"
+#include "tests/support/TestFolder.h"
 #include "platform/FileSystem.h"
 
 #include <gtest/gtest.h>
