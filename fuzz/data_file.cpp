@@ -102,6 +102,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     checked.Load_Text(text);
     Require(plain.Errors() == checked.Errors());
     Require(plain.Warnings().Empty());
+    Require(plain.Check_Errors().Empty());
 
     // The conversions on the raw bytes.
     if (size <= 64) {

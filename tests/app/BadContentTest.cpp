@@ -203,6 +203,33 @@ TEST_P(BadContent, TheDataCheckFindsTheMistakeInTheContentRootAndInTheCampaignFo
 
 INSTANTIATE_TEST_SUITE_P(Faults, BadContent, ::testing::ValuesIn(kCases), Row_Name());
 
+// A content folder with its campaigns in "Campaigns": the game plays it, and --check-data on the
+// folder checks "Data" and every campaign, naming the campaign's files by their place.
+TEST(BadContentRoot, ACampaignInCampaignsIsPlayedAndChecked) {
+    TTest_Folder folder;
+    const fs::path root = folder / "content";
+    fs::create_directories(root / "Campaigns");
+    fs::copy(kData / "Data", root / "Data", fs::copy_options::recursive);
+    fs::copy(kData / "lantern_concord", root / "Campaigns" / "lantern_concord", fs::copy_options::recursive);
+    const std::string user = " --user-dir '" + (folder / "user").string() + "' 2>&1";
+    TCommand_Result r =
+        Run_Command(std::string(ORVANE_BINARY) + " --headless --frames 3 --data-dir '" + root.string() + "'" + user);
+    EXPECT_EQ(r.status, 0) << r.out;
+    r = Run_Command(std::string(ORVANE_BINARY) + " --check-data '" + root.string() + "' 2>&1");
+    EXPECT_EQ(r.status, 0) << r.out;
+    EXPECT_EQ(r.out, "9 files checked in \"" + root.string() + "\": 0 errors, 0 warnings\n");
+
+    fs::remove(root / "Campaigns" / "lantern_concord" / "xfiles" / "Lantern_Station.x");
+    r = Run_Command(std::string(ORVANE_BINARY) + " --check-data '" + root.string() + "' 2>&1");
+    EXPECT_EQ(r.status, 1) << r.out;
+    EXPECT_NE(r.out.find((root / "Campaigns" / "lantern_concord" / "ModelClasses.txt:").string()), std::string::npos)
+        << r.out;
+    EXPECT_NE(r.out.find("XFile \"Lantern_Station.x\" in record \"Lantern Station\""), std::string::npos) << r.out;
+    r = Run_Command(std::string(ORVANE_BINARY) + " --headless --frames 3 --data-dir '" + root.string() + "'" + user);
+    EXPECT_EQ(r.status, 1) << r.out;
+    EXPECT_NE(r.out.find("XFile \"Lantern_Station.x\" in record \"Lantern Station\""), std::string::npos) << r.out;
+}
+
 // --- Content folders that hold no content ---
 
 struct TMissing_Content_Case {

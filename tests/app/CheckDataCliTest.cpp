@@ -30,6 +30,16 @@ TEST(CheckDataCommand, AFolderWithNoKnownFileGivesANoteAndExitsWithZero) {
         << r.out;
 }
 
+TEST(CheckDataCommand, TheShippedContentChecksCleanAsAWholeAndFolderByFolder) {
+    const std::string data = ORVANE_SOURCE_DATA_DIR;
+    Run_Result r = Run_Orvane("--check-data '" + data + "'", false);
+    EXPECT_EQ(r.status, 0) << r.out;
+    EXPECT_EQ(r.out, "9 files checked in \"" + data + "\": 0 errors, 0 warnings\n");
+    r = Run_Orvane("--check-data '" + data + "/lantern_concord'", false);
+    EXPECT_EQ(r.status, 0) << r.out;
+    EXPECT_EQ(r.out, "7 files checked in \"" + data + "/lantern_concord\": 0 errors, 0 warnings\n");
+}
+
 TEST(CheckDataCommand, AMissingFolderFailsOnStderr) {
     const Run_Result r = Run_Orvane("--check-data '" + kFixtures + "/no_such_folder'", true);
     EXPECT_EQ(r.status, 1);

@@ -427,6 +427,20 @@ struct TScene_Frame : TNull_Frame {
 
 class TestScene : public ::testing::TestWithParam<bool> {};
 
+TEST(TestSceneContent, WithoutTheCampaignTheGameGetsNoSceneButTheReason) {
+    TNull_Frame f;
+    bool loaded = true;
+    std::string error;
+    f.frame->Set_Screen_Factory([&](TFrm_Main& frame) {
+        auto s = std::make_unique<TDC_Main>(frame, f.context);
+        loaded = Load_Test_Scene(frame, *s, "/nonexistent/orvane-content", nullptr, &error);
+        return s;
+    });
+    ASSERT_TRUE(f.frame->Start());
+    EXPECT_FALSE(loaded);
+    EXPECT_NE(error.find("\"/nonexistent/orvane-content\" holds no campaign"), std::string::npos) << error;
+}
+
 TEST_P(TestScene, PutsLitTexturedObjectsInTheListAndTheCameraOnTheShip) {
     TScene_Frame f(GetParam());
     ASSERT_TRUE(f.frame->Start());
