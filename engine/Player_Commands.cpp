@@ -7,7 +7,7 @@
 #include "foundation/GameOptions.h"
 #include "platform/KeyCodes.h"
 #include "ships/Component.h"
-#include "ships/Ship_Flight.h"
+#include "ships/Ship_Flight_Control.h"
 #include "ships/SpaceObject_Ship.h"
 #include "space/DebugSwitches.h"
 #include "space/SpaceObjectList.h"

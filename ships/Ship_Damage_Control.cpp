@@ -1,4 +1,4 @@
-#include "ships/Ship_Damage.h"
+#include "ships/Ship_Damage_Control.h"
 
 #include "foundation/Struct_Helpers.h"
 #include "platform/Random.h"

@@ -1,4 +1,4 @@
-#include "ships/Ship_Flight.h"
+#include "ships/Ship_Flight_Control.h"
 
 #include "ships/SpaceObject_Ship.h"
 #include "space/CollisionGrid.h"
