@@ -7,7 +7,7 @@
 #include "ships/Class_Comp.h"
 #include "ships/Class_CompConfig.h"
 #include "ships/ShipFitting.h"
-#include "ships/Ship_Damage.h"
+#include "ships/Ship_Damage_Control.h"
 #include "ships/SpaceObject_Ship.h"
 #include "space/SpaceObjectList.h"
 

@@ -3,7 +3,7 @@
 // destinations through a field of planets and asteroids, each asking the path search for a new
 // waypoint every few steps as in play; and the warp flash step.
 #include "platform/Random.h"
-#include "ships/Ship_Flight.h"
+#include "ships/Ship_Flight_Control.h"
 #include "ships/SpaceObject_Ship.h"
 #include "space/SpaceObjectList.h"
 

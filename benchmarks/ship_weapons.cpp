@@ -2,11 +2,11 @@
 // with the default campaign's guns, beams, torpedo tubes and point defence. Measures a target choice
 // for every ship (as every computer ship does at each think) and one round of computer fire and
 // autofire for every ship, against the grid query that target choice starts from.
-#include "ships/Ship_Weapons.h"
 #include "platform/Random.h"
 #include "ships/Class_Comp.h"
 #include "ships/Class_CompConfig.h"
 #include "ships/ShipFitting.h"
+#include "ships/Ship_Weapons_Control.h"
 #include "ships/SpaceObject_Ship.h"
 #include "space/SpaceObjectList.h"
 

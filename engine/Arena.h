@@ -1,6 +1,6 @@
 #pragma once
 #include "ai/AI_Script.h"
-#include "engine/Game_Services.h"
+#include "engine/Game_Ship_Services.h"
 #include "engine/Scene_Ships.h"
 #include "ships/Class_Comp.h"
 #include "ships/Class_CompConfig.h"

@@ -1,6 +1,6 @@
 #include "engine/DC_Main.h"
 
-#include "engine/Frame_View.h"
+#include "engine/Frame_Game_View.h"
 #include "engine/FrmMain.h"
 #include "engine/GameContext.h"
 #include "engine/Player_Commands.h"
@@ -8,7 +8,7 @@
 #include "foundation/GameOptions.h"
 #include "platform/KeyCodes.h"
 #include "ships/Component.h"
-#include "ships/Ship_Flight.h"
+#include "ships/Ship_Flight_Control.h"
 #include "ships/SpaceObject_Ship.h"
 #include "space/DebugSwitches.h"
 #include "space/SpaceObjectList.h"

@@ -1,6 +1,6 @@
 #include "engine/GameContext.h"
 
-#include "engine/Game_Services.h"
+#include "engine/Game_Ship_Services.h"
 #include "foundation/GameOptions.h"
 #include "foundation/Io.h"
 #include "ships/Class_Comp.h"

@@ -8,7 +8,7 @@
 #include "platform/KeyCodes.h"
 #include "platform/Message_Text.h"
 #include "ships/Component.h"
-#include "ships/Ship_Flight.h"
+#include "ships/Ship_Flight_Control.h"
 #include "ships/SpaceObject_Ship.h"
 #include "space/DebugSwitches.h"
 #include "space/SpaceObjectList.h"

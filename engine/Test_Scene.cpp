@@ -4,10 +4,10 @@
 
 #include "device/WDX.h"
 #include "engine/DC_Main.h"
-#include "engine/Frame_View.h"
+#include "engine/Frame_Game_View.h"
 #include "engine/FrmMain.h"
 #include "engine/GameContext.h"
-#include "engine/Game_Services.h"
+#include "engine/Game_Ship_Services.h"
 #include "engine/Scene_Ships.h"
 #include "foundation/GameOptions.h"
 #include "platform/ContentPath.h"

@@ -3,7 +3,7 @@
 // hits of every damage type with any amount (negative, infinite, not a number), regeneration,
 // repairs, spacedock prices, ramming and whole death sequences at every time rate. After every
 // operation shields, energy and crew stay within 0 ... their maxima and a dead ship leaves once.
-#include "ships/Ship_Damage.h"
+#include "ships/Ship_Damage_Control.h"
 #include "ships/SpaceObject_Ship.h"
 #include "space/SpaceObjectList.h"
 

@@ -336,7 +336,7 @@ void TShip::Sum_Components() {
         }
     }
 
-    // 1. Resistances.
+    // Resistances.
     const double all = sums[TEffect_Type::Resist_All] - sums[TEffect_Type::Reduce_Resist_All];
     const TEffect_Type typed[kBase_Resistance_Count] = {
         TEffect_Type::Resist_Shield_Piercing, TEffect_Type::Resist_Armor_Piercing,
@@ -350,14 +350,14 @@ void TShip::Sum_Components() {
     defence.resistances[kResist_Damage] =
         Clamp_Byte(Trunc32(sums[TEffect_Type::Damage_Resistance]), 0, kMax_Resistance);
 
-    // 2. Maxima and capacities.
+    // Maxima and capacities.
     defence.energy_maximum = Add32(Trunc32(sums[TEffect_Type::Energy_Maximum]), defence.base_energy);
     defence.crew_maximum = Add32(Trunc32(sums[TEffect_Type::Crew_Maximum]), defence.base_crew);
     tonnage.hull_tonnage = Add32(Trunc32(sums[TEffect_Type::Hull_Tonnage]), tonnage.base_hull_tonnage);
     tonnage.cargo_tonnage =
         Add32(Trunc32(sums[TEffect_Type::Cargo_Hold_Tonnage]), tonnage.base_cargo_tonnage);
 
-    // 3. Tonnage and structure.
+    // Tonnage and structure.
     tonnage.armor_slot_tonnage = Clamp_Int32(slot_tonnage[0]);
     tonnage.shield_slot_tonnage = Clamp_Int32(slot_tonnage[1]);
     tonnage.weapon_slot_tonnage = Clamp_Int32(slot_tonnage[2]);
@@ -375,12 +375,12 @@ void TShip::Sum_Components() {
     ratings.weapon_energy_use = weapon_energy_use;
     ratings.component_energy_regeneration = component_energy_regeneration;
 
-    // 4. Shields per side.
+    // Shields per side.
     for (size_t s = 0; s < kShip_Side_Count; ++s) {
         defence.shields_maximum[s] = Add32(Trunc32(sums.shields_facing[s]), defence.base_shields[s]);
     }
 
-    // 5. Ratings.
+    // Ratings.
     ratings.attack_rating = Add32(Trunc32(sums[TEffect_Type::Attack_Rating]), Trunc32(ratings.base_attack));
     ratings.defense_rating =
         Add32(Trunc32(sums[TEffect_Type::Defense_Rating]), Trunc32(ratings.base_defense));
@@ -388,7 +388,7 @@ void TShip::Sum_Components() {
     ratings.reduce_target_defense = Trunc32(sums[TEffect_Type::Reduce_Target_Defense_Rating]);
     ratings.negotiation = Trunc32(sums[TEffect_Type::Negotiation]);
 
-    // 6. Rates.
+    // Rates.
     ratings.scan_distance = sums[TEffect_Type::Long_Range_Scan_Distance];
     ratings.hull_regeneration = sums[TEffect_Type::Hull_Regeneration] + ratings.base_hull_regeneration;
     ratings.armor_regeneration = sums[TEffect_Type::Armor_Regeneration] + ratings.base_armor_regeneration;
@@ -399,7 +399,7 @@ void TShip::Sum_Components() {
     ratings.crew_death = std::max(0.0, ratings.base_crew_death_rate - sums[TEffect_Type::Prevent_Crew_Death]);
     ratings.radar_range = sums[TEffect_Type::Radar_Map_Range] + ratings.base_radar_range;
 
-    // 7. Flight. Propulsion is shared out over every engine slot, filled or not.
+    // Flight. Propulsion is shared out over every engine slot, filled or not.
     const int32_t engines = Engine_Slot_Count();
     const double propulsion = engines > 0 ? sums[TEffect_Type::Propulsion_Base] / engines : 0.0;
     flight.top_speed = propulsion + sums[TEffect_Type::Propulsion_Bonus];
@@ -409,7 +409,7 @@ void TShip::Sum_Components() {
     flight.acceleration = sums[TEffect_Type::Acceleration_Bonus] + flight.base_acceleration;
     flight.turn_rate = sums[TEffect_Type::Turn_Rate_Bonus] + flight.base_turn_rate;
 
-    // 8. Capabilities.
+    // Capabilities.
     auto working = [&](TEffect_Type type) { return sums.working[Effect_Slot(type)]; };
     auto any = [&](TEffect_Type type) { return sums.any[Effect_Slot(type)]; };
     capabilities.has_system_map = working(TEffect_Type::Allow_System_Map);
@@ -432,7 +432,7 @@ void TShip::Sum_Components() {
 void TShip::Recalculate() {
     Sum_Components();
 
-    // 9. The captain's bonuses count for the player's ship only.
+    // The captain's bonuses count for the player's ship only.
     if (Is_Player_Ship()) {
         const ICaptain& captain = *services_->captain;
         ratings.attack_rating = Add32(ratings.attack_rating, Trunc32(captain.Attack_Bonus()));
@@ -445,7 +445,7 @@ void TShip::Recalculate() {
         Apply_Speed_Restriction();
     }
 
-    // 10. Current values never exceed the new maxima.
+    // Current values never exceed the new maxima.
     defence.crew = std::min(defence.crew, static_cast<double>(defence.crew_maximum));
     defence.internal = std::min(defence.internal, static_cast<double>(defence.internal_maximum));
     defence.energy = std::min(defence.energy, static_cast<double>(defence.energy_maximum));
@@ -453,7 +453,7 @@ void TShip::Recalculate() {
         defence.shields[s] = std::min(defence.shields[s], static_cast<double>(defence.shields_maximum[s]));
     }
 
-    // 11. Nor do the speeds exceed the new top speed.
+    // Nor do the speeds exceed the new top speed.
     flight.speed = std::min(flight.speed, flight.top_speed);
     flight.desired_speed = std::min(flight.desired_speed, flight.top_speed);
 }
@@ -658,7 +658,7 @@ bool TShip::Check_Components(const TShip_Component_List& registry, std::string& 
 // --- The step ---
 
 void TShip::Update(int32_t elapsed_ms) {
-    // 1. The step accumulator; the ship acts once it holds a whole step.
+    // The step accumulator; the ship acts once it holds a whole step.
     TXFile_Object::Update(elapsed_ms);
     if (!Step_Due()) {
         return;
@@ -669,7 +669,7 @@ void TShip::Update(int32_t elapsed_ms) {
     const DebugSwitches& debug = List() != nullptr ? List()->Debug() : no_switches;
     const TShip_Services& services = *services_;
 
-    // 2. A fighter ordered home notes where its carrier is. Not while dying: the fighter has left
+    // A fighter ordered home notes where its carrier is. Not while dying: the fighter has left
     // its carrier's lists by then.
     if (!dying && craft.is_launched_fighter && craft.fighter_order == kFighter_Order_Return &&
         List() != nullptr) {
@@ -678,15 +678,15 @@ void TShip::Update(int32_t elapsed_ms) {
         }
     }
 
-    // 3. Weapons reload, drawing energy.
+    // Weapons reload, drawing energy.
     inventory_.Advance_Reloads(TimeScale(static_cast<double>(e)), defence.energy);
 
-    // 4. Regeneration, smoke and the warp flash.
+    // Regeneration, smoke and the warp flash.
     services.damage->Regenerate(*this, e);
     services.damage->Update_Smoke(*this, e);
     services.flight->Update_Warp_Flash(*this);
 
-    // 5. The player's ship tells the story what it is near.
+    // The player's ship tells the story what it is near.
     if (Is_Player_Ship() && !dying) {
         const int32_t scaled = TimeScaleMs(e);
         pilot.proximity_timer =
@@ -697,28 +697,28 @@ void TShip::Update(int32_t elapsed_ms) {
         }
     }
 
-    // 6. Speed slowing wears off.
+    // Speed slowing wears off.
     if (defence.speed_slow > 0.0) {
         defence.speed_slow = std::max(0.0, defence.speed_slow - TimeScale(0.02));
     }
 
-    // 7. A launched fighter's launch timer runs down.
+    // A launched fighter's launch timer runs down.
     if (craft.is_launched_fighter) {
         craft.launch_timer = std::max(0, craft.launch_timer - e);
     }
 
-    // 8. Computer ships think.
+    // Computer ships think.
     if (identity.computer_controlled && !debug.stop) {
         services.pilot->Computer_Think(*this, e);
     }
 
-    // 9. Weapons that fire by themselves (computer fire belongs to the think, so "stop" stops it).
+    // Weapons that fire by themselves (computer fire belongs to the think, so "stop" stops it).
     services.weapons->Autofire(*this);
 
-    // 10. The heading stays in [0, 2 pi).
+    // The heading stays in [0, 2 pi).
     flight.heading = Normalize_Heading(flight.heading);
 
-    // 11, 12. Steering, speed and banking, then movement. A dying ship keeps its speed and
+    // Steering, speed and banking, then movement. A dying ship keeps its speed and
     // drifts, so it neither controls its speed nor banks.
     const bool flies = Is_Player_Ship() || (!debug.stop && !debug.nomove);
     if (flies) {
@@ -730,26 +730,26 @@ void TShip::Update(int32_t elapsed_ms) {
         services.flight->Move(*this);
     }
 
-    // 13. The engine sound follows the ship.
+    // The engine sound follows the ship.
     Follow_Engine_Sound();
 
-    // 14. Computer ships speak.
+    // Computer ships speak.
     if (identity.computer_controlled) {
         services.speech->Check_Speech(*this, e);
     }
 
-    // 15. One step per update at most; time beyond the step is not carried over.
+    // One step per update at most; time beyond the step is not carried over.
     Reset_Step();
 
-    // 16. Collisions.
+    // Collisions.
     services.damage->Check_Collision(*this);
 
-    // 17. The death sequence.
+    // The death sequence.
     if (destruction.dying) {
         services.damage->Death_Sequence(*this, e);
     }
 
-    // 18. A fighter ordered home lands or asks to. Not while dying: a dead fighter's id must not
+    // A fighter ordered home lands or asks to. Not while dying: a dead fighter's id must not
     // rejoin its carrier's queue.
     if (!destruction.dying && craft.is_launched_fighter && craft.fighter_order == kFighter_Order_Return) {
         Return_To_Carrier();
@@ -862,7 +862,7 @@ bool TShip::Write_Record(TSave_Writer& writer, const TSave_Version& version) con
         return false;
     }
     const TShip_Identity& id = identity;
-    // 1, 2.
+    // The ship's names, descriptions, pictures, level, kind and values, and the selected target.
     writer.Write_String(id.ship_name);
     writer.Write_String(id.captain_name);
     writer.Write_String(id.short_description);
@@ -878,7 +878,7 @@ bool TShip::Write_Record(TSave_Writer& writer, const TSave_Version& version) con
     writer.Write_Integer(id.buy_value);
     writer.Write_Integer(id.sell_value);
     writer.Write_Word(pilot.selected_target_id);
-    // 3, 4.
+    // Tonnage, and the energy the weapons use and the components make.
     for (int32_t value :
          {tonnage.hull_tonnage, tonnage.cargo_tonnage, tonnage.base_hull_tonnage, tonnage.base_cargo_tonnage,
           tonnage.armor_slot_tonnage, tonnage.shield_slot_tonnage, tonnage.weapon_slot_tonnage,
@@ -888,19 +888,20 @@ bool TShip::Write_Record(TSave_Writer& writer, const TSave_Version& version) con
     }
     writer.Write_Float(ratings.weapon_energy_use);
     writer.Write_Float(ratings.component_energy_regeneration);
-    // 5.
+    // Armor per side.
     for (size_t s = 0; s < kShip_Side_Count; ++s) {
         writer.Write_Integer(defence.armor_maximum[s]);
         writer.Write_Float(defence.armor[s]);
     }
-    // 6.
+    // Flight: destination, turning, speeds and attitude.
     for (double value : {flight.destination_x, flight.destination_y, flight.turn_rate, flight.acceleration,
                          flight.speed, flight.top_speed, flight.desired_speed, flight.desired_heading,
                          flight.top_speed_cap, flight.base_acceleration, flight.base_turn_rate,
                          flight.target_heading, flight.heading, flight.roll, flight.pitch}) {
         writer.Write_Float(value);
     }
-    // 7.
+    // The model, the engine sound and the viewing distances; the story's name for the ship, its
+    // intelligence and race; the pilot's orders; the crew.
     writer.Write_String(id.model_file);
     writer.Write_String(id.engine_sound);
     for (uint16_t distance : id.viewing_distances) {
@@ -922,7 +923,7 @@ bool TShip::Write_Record(TSave_Writer& writer, const TSave_Version& version) con
     writer.Write_Float(pilot.patrol_x);
     writer.Write_Float(pilot.patrol_y);
     writer.Write_Float(defence.crew);
-    // 8.
+    // The crew maximum, the interior, and the shields per side.
     writer.Write_Integer(defence.crew_maximum);
     writer.Write_Float(defence.internal);
     writer.Write_Integer(defence.internal_maximum);
@@ -930,7 +931,7 @@ bool TShip::Write_Record(TSave_Writer& writer, const TSave_Version& version) con
         writer.Write_Float(defence.shields[s]);
         writer.Write_Integer(defence.shields_maximum[s]);
     }
-    // 9.
+    // Energy, the base values and the combat ratings.
     writer.Write_Float(defence.energy);
     writer.Write_Integer(defence.energy_maximum);
     writer.Write_Integer(defence.base_crew);
@@ -943,13 +944,13 @@ bool TShip::Write_Record(TSave_Writer& writer, const TSave_Version& version) con
                           ratings.reduce_target_defense, ratings.negotiation}) {
         writer.Write_Integer(value);
     }
-    // 10.
+    // The scan distance and the regeneration, crew and radar rates.
     for (double value : {ratings.scan_distance, ratings.hull_regeneration, ratings.armor_regeneration,
                          ratings.shields_regeneration, ratings.energy_regeneration, ratings.crew_regeneration,
                          ratings.crew_death, ratings.radar_range, ratings.base_radar_range}) {
         writer.Write_Float(value);
     }
-    // 11.
+    // The capabilities; the damaged flags are written from 1.03 on, the illegal cargo flag from 1.04 on.
     const TShip_Capabilities& c = capabilities;
     for (bool flag : {c.has_system_map, c.has_galaxy_map, c.has_target_readout, c.has_self_readout,
                       c.has_radar, c.lays_mines}) {
@@ -963,18 +964,18 @@ bool TShip::Write_Record(TSave_Writer& writer, const TSave_Version& version) con
     if (version.At_Least(1, 4)) {
         writer.Write_Boolean(c.carries_illegal_cargo);
     }
-    // 12.
+    // The fighter bay: its capacity, the fighters out and those recalled.
     writer.Write_Word(c.fighter_capacity);
     writer.Write_Word_List(fighters_out);
     writer.Write_Word_List(fighters_recalled);
-    // 13.
+    // What damage gives back, and the base ratings and rates.
     for (double value :
          {ratings.shields_from_damage, ratings.energy_from_damage, ratings.base_attack, ratings.base_defense,
           ratings.base_hull_regeneration, ratings.base_armor_regeneration, ratings.base_shields_regeneration,
           ratings.base_energy_regeneration, ratings.base_crew_regeneration, ratings.base_crew_death_rate}) {
         writer.Write_Float(value);
     }
-    // 14.
+    // Damage resistances, current and base.
     for (uint8_t resistance : defence.resistances) {
         writer.Write_Byte(resistance);
     }
@@ -982,7 +983,7 @@ bool TShip::Write_Record(TSave_Writer& writer, const TSave_Version& version) con
         writer.Write_Byte(resistance);
     }
     writer.Write_Word(0);  // reserved
-    // 15.
+    // The slots, as nine lists with one entry per slot each.
     TWordList slot_x;
     TWordList slot_y;
     TString_List group_name;
@@ -1012,9 +1013,9 @@ bool TShip::Write_Record(TSave_Writer& writer, const TSave_Version& version) con
     writer.Write_Byte_List(section);
     writer.Write_Byte_List(facing);
     writer.Write_Word_List(firing_point);
-    // 16.
+    // The inventory.
     inventory_.Write(writer);
-    // 17.
+    // The death sequence and the regeneration timer.
     const TShip_Destruction& d = destruction;
     writer.Write_Boolean(d.dying);
     writer.Write_Integer(d.death_timer);
@@ -1024,12 +1025,12 @@ bool TShip::Write_Record(TSave_Writer& writer, const TSave_Version& version) con
     writer.Write_Float(d.roll_tumble);
     writer.Write_Float(d.pitch_tumble);
     writer.Write_Integer(d.regeneration_timer);
-    // 18.
+    // The store and the talk group.
     writer.Write_String(id.store_id);
     writer.Write_String(id.talk_group);
     writer.Write_Word_List(TWordList{});  // reserved
     writer.Write_Word_List(TWordList{});  // reserved
-    // 19.
+    // The engine glow and the smoke.
     writer.Write_Word(visuals.engine_glow_effect_id);
     writer.Write_Boolean(d.smoke_on);
     writer.Write_Integer(d.smoke_timer);
@@ -1038,15 +1039,15 @@ bool TShip::Write_Record(TSave_Writer& writer, const TSave_Version& version) con
         writer.Write_Vector(point.position);
         writer.Write_Word(point.effect_id);
     }
-    // 20.
+    // The warp lockout and the warp flash.
     writer.Write_Integer(visuals.warp_lockout_ms);
     writer.Write_Byte(visuals.warp_flash_state);
     writer.Write_Integer(visuals.warp_flash_timer);
     writer.Write_Word(visuals.warp_flash_effect_id);
     writer.Write_Float(visuals.warp_flash_size);
-    // 21.
+    // The computer pilot's mind.
     pilot.mind.Write(writer);
-    // 22.
+    // The targets, the speed slowing, and a launched fighter's carrier, order and launch timer.
     writer.Write_Word(pilot.current_target_id);
     writer.Write_Word(pilot.secondary_target_id);
     writer.Write_Boolean(flight.speed_restricted);
@@ -1078,7 +1079,7 @@ bool TShip::Read_Record(TSave_Reader& reader, const TSave_Version& version) {
     };
     auto real = [&reader](const char* what) { return Read_Finite(reader, what); };
     TShip_Identity& id = identity;
-    // 1, 2.
+    // The ship's names, descriptions, pictures, level, kind and values, and the selected target.
     id.ship_name = reader.Read_String();
     id.captain_name = reader.Read_String();
     id.short_description = reader.Read_String();
@@ -1105,7 +1106,7 @@ bool TShip::Read_Record(TSave_Reader& reader, const TSave_Version& version) {
     }
     id.vehicle_type = static_cast<TSpace_Object_Type>(vehicle_type);
     id.platform_type = static_cast<TPlatform_Type>(platform_type);
-    // 3, 4.
+    // Tonnage, and the energy the weapons use and the components make.
     for (int32_t* value :
          {&tonnage.hull_tonnage, &tonnage.cargo_tonnage, &tonnage.base_hull_tonnage,
           &tonnage.base_cargo_tonnage, &tonnage.armor_slot_tonnage, &tonnage.shield_slot_tonnage,
@@ -1115,12 +1116,12 @@ bool TShip::Read_Record(TSave_Reader& reader, const TSave_Version& version) {
     }
     ratings.weapon_energy_use = real("the ship's weapon energy use");
     ratings.component_energy_regeneration = real("the ship's component energy regeneration");
-    // 5.
+    // Armor per side.
     for (size_t s = 0; s < kShip_Side_Count; ++s) {
         defence.armor_maximum[s] = reader.Read_Integer();
         defence.armor[s] = real("the ship's armor");
     }
-    // 6.
+    // Flight: destination, turning, speeds and attitude.
     for (double* value :
          {&flight.destination_x, &flight.destination_y, &flight.turn_rate, &flight.acceleration,
           &flight.speed, &flight.top_speed, &flight.desired_speed, &flight.desired_heading,
@@ -1131,7 +1132,8 @@ bool TShip::Read_Record(TSave_Reader& reader, const TSave_Version& version) {
     // The waypoint is not saved: the ship heads for its destination until the path search runs.
     flight.waypoint_x = flight.destination_x;
     flight.waypoint_y = flight.destination_y;
-    // 7.
+    // The model, the engine sound and the viewing distances; the story's name for the ship, its
+    // intelligence and race; the pilot's orders; the crew.
     id.model_file = reader.Read_String();
     id.engine_sound = reader.Read_String();
     for (uint16_t& distance : id.viewing_distances) {
@@ -1160,7 +1162,7 @@ bool TShip::Read_Record(TSave_Reader& reader, const TSave_Version& version) {
         return fail("the ship's intelligence category " + std::to_string(intelligence) + " is not 0 to 4");
     }
     id.intelligence = static_cast<TIntelligence_Category>(intelligence);
-    // 8.
+    // The crew maximum, the interior, and the shields per side.
     defence.crew_maximum = reader.Read_Integer();
     defence.internal = real("the ship's internal structure");
     defence.internal_maximum = reader.Read_Integer();
@@ -1168,7 +1170,7 @@ bool TShip::Read_Record(TSave_Reader& reader, const TSave_Version& version) {
         defence.shields[s] = real("the ship's shields");
         defence.shields_maximum[s] = reader.Read_Integer();
     }
-    // 9.
+    // Energy, the base values and the combat ratings.
     defence.energy = real("the ship's energy");
     defence.energy_maximum = reader.Read_Integer();
     defence.base_crew = reader.Read_Integer();
@@ -1181,14 +1183,14 @@ bool TShip::Read_Record(TSave_Reader& reader, const TSave_Version& version) {
                            &ratings.reduce_target_defense, &ratings.negotiation}) {
         *value = reader.Read_Integer();
     }
-    // 10.
+    // The scan distance and the regeneration, crew and radar rates.
     for (double* value :
          {&ratings.scan_distance, &ratings.hull_regeneration, &ratings.armor_regeneration,
           &ratings.shields_regeneration, &ratings.energy_regeneration, &ratings.crew_regeneration,
           &ratings.crew_death, &ratings.radar_range, &ratings.base_radar_range}) {
         *value = real("the ship's rates");
     }
-    // 11. The damaged flags came with 1.03, the illegal cargo flag with 1.04.
+    // The capabilities; the damaged flags came with 1.03, the illegal cargo flag with 1.04.
     TShip_Capabilities& c = capabilities;
     c.has_system_map = reader.Read_Boolean();
     c.has_galaxy_map = reader.Read_Boolean();
@@ -1208,14 +1210,14 @@ bool TShip::Read_Record(TSave_Reader& reader, const TSave_Version& version) {
     if (version.At_Least(1, 4)) {
         c.carries_illegal_cargo = reader.Read_Boolean();
     }
-    // 12.
+    // The fighter bay: its capacity, the fighters out and those recalled.
     c.fighter_capacity = reader.Read_Word();
     TWordList list;
     reader.Read_Word_List(list);
     From_Word_List(list, craft.fighters_out);
     reader.Read_Word_List(list);
     From_Word_List(list, craft.fighters_recalled);
-    // 13.
+    // What damage gives back, and the base ratings and rates.
     for (double* value :
          {&ratings.shields_from_damage, &ratings.energy_from_damage, &ratings.base_attack,
           &ratings.base_defense, &ratings.base_hull_regeneration, &ratings.base_armor_regeneration,
@@ -1223,7 +1225,7 @@ bool TShip::Read_Record(TSave_Reader& reader, const TSave_Version& version) {
           &ratings.base_crew_regeneration, &ratings.base_crew_death_rate}) {
         *value = real("the ship's base rates");
     }
-    // 14.
+    // Damage resistances, current and base.
     for (uint8_t& resistance : defence.resistances) {
         resistance = reader.Read_Byte();
     }
@@ -1231,7 +1233,7 @@ bool TShip::Read_Record(TSave_Reader& reader, const TSave_Version& version) {
         resistance = reader.Read_Byte();
     }
     reader.Read_Word();  // reserved
-    // 15. Nine lists, one entry per slot each.
+    // The slots: nine lists, one entry per slot each.
     TWordList slot_x;
     TWordList slot_y;
     TString_List group_name;
@@ -1273,11 +1275,11 @@ bool TShip::Read_Record(TSave_Reader& reader, const TSave_Version& version) {
         slot.ship_side_facing = facing.Get(i);
         slot.weapon_firing_point = firing_point.Get(i);
     }
-    // 16.
+    // The inventory.
     if (!inventory_.Read(reader, slot_count)) {
         return false;
     }
-    // 17.
+    // The death sequence and the regeneration timer.
     TShip_Destruction& d = destruction;
     d.dying = reader.Read_Boolean();
     d.death_timer = reader.Read_Integer();
@@ -1287,12 +1289,12 @@ bool TShip::Read_Record(TSave_Reader& reader, const TSave_Version& version) {
     d.roll_tumble = real("the ship's tumble");
     d.pitch_tumble = real("the ship's tumble");
     d.regeneration_timer = reader.Read_Integer();
-    // 18.
+    // The store and the talk group.
     id.store_id = reader.Read_String();
     id.talk_group = reader.Read_String();
     reader.Read_Word_List(list);  // reserved
     reader.Read_Word_List(list);  // reserved
-    // 19.
+    // The engine glow and the smoke.
     visuals.engine_glow_effect_id = reader.Read_Word();
     d.smoke_on = reader.Read_Boolean();
     d.smoke_timer = reader.Read_Integer();
@@ -1309,7 +1311,7 @@ bool TShip::Read_Record(TSave_Reader& reader, const TSave_Version& version) {
         point.position = reader.Read_Vector();
         point.effect_id = reader.Read_Word();
     }
-    // 20.
+    // The warp lockout and the warp flash.
     visuals.warp_lockout_ms = reader.Read_Integer();
     const uint8_t warp_flash_state = reader.Read_Byte();
     visuals.warp_flash_timer = reader.Read_Integer();
@@ -1322,11 +1324,11 @@ bool TShip::Read_Record(TSave_Reader& reader, const TSave_Version& version) {
         return fail("the ship's warp flash state " + std::to_string(warp_flash_state) + " is not 0 to 2");
     }
     visuals.warp_flash_state = warp_flash_state;
-    // 21.
+    // The computer pilot's mind.
     if (!pilot.mind.Read(reader)) {
         return false;
     }
-    // 22.
+    // The targets, the speed slowing, and a launched fighter's carrier, order and launch timer.
     pilot.current_target_id = reader.Read_Word();
     pilot.secondary_target_id = reader.Read_Word();
     flight.speed_restricted = reader.Read_Boolean();

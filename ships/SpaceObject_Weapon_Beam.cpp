@@ -190,7 +190,7 @@ void TBeam::Update(int32_t elapsed_ms) {
 }
 
 void TBeam::Step() {
-    // 1. Animation of the beam and of its flare.
+    // Animation of the beam and of its flare.
     frame_timer_ += TimeScale(1.0);
     if (frame_timer_ > 2) {
         frame_timer_ = 0;
@@ -203,14 +203,14 @@ void TBeam::Step() {
             flare_frame_ = 1;
         }
     }
-    // 2. The damage share earned by the last step.
+    // The damage share earned by the last step.
     if (damage_fraction_ > 0) {
         Deliver_Damage();
     }
-    // 3, 4.
+    // The time the beam takes to grow, and its age, one step older.
     const double grow = Grow_Time();
     elapsed_ += TimeScale(1.0);
-    // 5. Losing the shooter ends the beam; losing the target or the arc starts the fade at once.
+    // Losing the shooter ends the beam; losing the target or the arc starts the fade at once.
     // A stale id that now names something other than a ship counts as a lost shooter.
     TShip* shooter = List() != nullptr ? dynamic_cast<TShip*>(List()->Find_Ship(shooter_id_)) : nullptr;
     if (shooter == nullptr) {
@@ -224,7 +224,9 @@ void TBeam::Step() {
             elapsed_ = duration_ - grow;
         }
     }
-    // 6, 7.
+    // The beam runs from the shooter's muzzle to its end. It grows out at the start, dealing no
+    // damage until it reaches the end, and draws back into the end as it fades; a hit on shields
+    // lights a lasting shield flash.
     draw_beam_ = false;
     draw_flare_ = false;
     glow_allowed_ = false;
@@ -256,17 +258,17 @@ void TBeam::Step() {
         }
         new_position = muzzle;
     }
-    // 8. A beam burning on a hull throws off small explosions.
+    // A beam burning on a hull throws off small explosions.
     if (hit_ && !on_shield_ && elapsed_ + 1 >= grow && Random_Range(1, 100) <= kBurn_Chance) {
         const TVector drift = Vector_Scale(Vector_Normalize(Vector_Subtract(start_, end_)),
                                            static_cast<float>(target_radius_ / 30));
         services_->space_effects->Explosion(kWeapon_Explosion, end_, 0, 0, drift);
     }
-    // 9.
+    // The beam's sound moves with the muzzle.
     if (sound_handle_ > 0) {
         services_->sound->Move_3D_Sound(sound_handle_, new_position);
     }
-    // 10, 11.
+    // A blocked beam ends too; an ended beam leaves the list, its shield flash and its sound stopped.
     if (!finished_) {
         finished_ = Beam_Blocked();
     }
@@ -286,7 +288,7 @@ void TBeam::Step() {
             sound_handle_ = 0;
         }
     }
-    // 12.
+    // The beam stands at the muzzle (where it was, without a shooter) and its step starts over.
     Set_Position(new_position.x, new_position.y, new_position.z);
     Reset_Step();
 }

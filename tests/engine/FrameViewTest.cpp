@@ -2,7 +2,7 @@
 // right click picks the nearest object under the cursor.
 #include "ScreenTestKit.h"
 
-#include "engine/Frame_View.h"
+#include "engine/Frame_Game_View.h"
 
 #include <gtest/gtest.h>
 

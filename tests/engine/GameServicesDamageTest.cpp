@@ -1,6 +1,6 @@
 // The game lends its ships the real damage control: hits wear shields down and regeneration
 // builds them up again.
-#include "engine/Game_Services.h"
+#include "engine/Game_Ship_Services.h"
 #include "ships/SpaceObject_Ship.h"
 
 #include <gtest/gtest.h>

@@ -1,6 +1,6 @@
 // The game lends its ships the real flight: a ship made with the game's services flies.
-#include "engine/Game_Services.h"
-#include "ships/Ship_Flight.h"
+#include "engine/Game_Ship_Services.h"
+#include "ships/Ship_Flight_Control.h"
 #include "ships/SpaceObject_Ship.h"
 
 #include <gtest/gtest.h>

@@ -1,5 +1,5 @@
 #include "engine/GameContext.h"
-#include "engine/Game_Services.h"
+#include "engine/Game_Ship_Services.h"
 #include "space/BitmapEffects.h"
 #include "space/SpaceObjectFactory.h"
 

@@ -1,6 +1,6 @@
 #pragma once
 #include "ShipTestKit.h"
-#include "ships/Ship_Damage.h"
+#include "ships/Ship_Damage_Control.h"
 #include "space/DebugSwitches.h"
 #include "space/SpaceObjectList.h"
 

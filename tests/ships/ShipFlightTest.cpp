@@ -3,7 +3,7 @@
 // before the path search has run; and whole flights through the ship's step: a computer ship
 // flying round a planet to its destination, the player's ship held back outside the map.
 #include "ShipTestKit.h"
-#include "ships/Ship_Flight.h"
+#include "ships/Ship_Flight_Control.h"
 #include "space/SpaceObjectList.h"
 #include "tests/support/TestObjects.h"
 

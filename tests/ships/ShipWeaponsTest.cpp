@@ -1,7 +1,7 @@
 #include "ShipTestKit.h"
 #include "foundation/Struct_Helpers.h"
 #include "platform/Random.h"
-#include "ships/Ship_Weapons.h"
+#include "ships/Ship_Weapons_Control.h"
 #include "ships/SpaceObject_Ship.h"
 #include "space/DebugSwitches.h"
 #include "space/SpaceObjectList.h"

@@ -1,4 +1,4 @@
-#include "ships/Ship_Damage.h"
+#include "ships/Ship_Damage_Control.h"
 
 #include "foundation/Struct_Helpers.h"
 #include "platform/Random.h"
@@ -565,7 +565,7 @@ void TShip_Damage_Control::Take_Hit(TShip& ship, uint16_t attacker_id, uint8_t d
     TShip_Defence& d = ship.defence;
     const TShip_Ratings& r = ship.ratings;
 
-    // 1. The side struck and the attacker.
+    // The side struck and the attacker.
     const int32_t side = Hit_Side(ship, hit_point);
     const size_t s = static_cast<size_t>(side - 1);
     TSpace_Object* attacker =
@@ -574,19 +574,19 @@ void TShip_Damage_Control::Take_Hit(TShip& ship, uint16_t attacker_id, uint8_t d
     const uint16_t about = attacker != nullptr ? attacker_id : 0;
     double damage = Sane_Amount(amount);
 
-    // 2. The debug switch "inv" keeps the player's ship whole.
+    // The debug switch "inv" keeps the player's ship whole.
     if (Invulnerable(ship)) {
         damage = 0.0;
     }
 
-    // 3. The player's hits anger this ship's race, unless the player hit its own ship or one of
+    // The player's hits anger this ship's race, unless the player hit its own ship or one of
     // the fighters it launched.
     if (attacker_ship != nullptr && attacker_ship != &ship && attacker_ship->Is_Player_Ship() &&
         !(ship.craft.is_launched_fighter && ship.craft.carrier_id == attacker_id)) {
         services.captain->Add_Hostility(ship.identity.race_index, damage);
     }
 
-    // 4. Piercing weakens against the matching resistance.
+    // Piercing weakens against the matching resistance.
     const auto type = static_cast<TDamage_Type>(damage_type);
     const auto& resist = d.resistances;
     if (damage > 0.0) {
@@ -600,7 +600,7 @@ void TShip_Damage_Control::Take_Hit(TShip& ship, uint16_t attacker_id, uint8_t d
         }
     }
 
-    // 5. The shields of the struck side.
+    // The shields of the struck side.
     TDamage_Layers layers = Layers_Of(damage_type);
     if (type == TDamage_Type::Normal_Shield_Piercing && damage > 0.0) {
         layers.shields = All_Shields_Phased(ship);
@@ -616,7 +616,7 @@ void TShip_Damage_Control::Take_Hit(TShip& ship, uint16_t attacker_id, uint8_t d
         services.speech->Speech_Event(ship, kSpeech_Shield_Armor_Damage, about);
     }
 
-    // 6, 7. Some components turn what passes the shields into shields and energy.
+    // Some components turn what passes the shields into shields and energy.
     if (r.shields_from_damage > 0.0) {
         for (size_t k = 0; k < kShip_Side_Count; ++k) {
             d.shields[k] =
@@ -627,7 +627,7 @@ void TShip_Damage_Control::Take_Hit(TShip& ship, uint16_t attacker_id, uint8_t d
         d.energy = Clamp_To(d.energy + damage * r.energy_from_damage, d.energy_maximum);
     }
 
-    // 8. The armor components facing the struck side, in inventory order.
+    // The armor components facing the struck side, in inventory order.
     if (damage > 0.0 && layers.armor) {
         bool met = false;
         TInventory_List& inventory = ship.Inventory();
@@ -647,7 +647,7 @@ void TShip_Damage_Control::Take_Hit(TShip& ship, uint16_t attacker_id, uint8_t d
         }
     }
 
-    // 9. The special damage types act instead of harming the structure.
+    // The special damage types act instead of harming the structure.
     if (damage > 0.0) {
         switch (type) {
         case TDamage_Type::Speed_Slowing:
@@ -678,13 +678,13 @@ void TShip_Damage_Control::Take_Hit(TShip& ship, uint16_t attacker_id, uint8_t d
         }
     }
 
-    // 10. The interior, swept from the struck side.
+    // The interior, swept from the struck side.
     if (damage > 0.0 && layers.interior) {
         Sweep_Interior(ship, side, Through(damage, resist[kResist_Damage]));
         services.speech->Speech_Event(ship, kSpeech_Internal_Damage, about);
     }
 
-    // 11. The statistics follow the damage; shields and energy end within 0 ... their maxima
+    // The statistics follow the damage; shields and energy end within 0 ... their maxima
     // whatever they held before.
     ship.Recalculate();
     for (size_t k = 0; k < kShip_Side_Count; ++k) {
@@ -692,7 +692,7 @@ void TShip_Damage_Control::Take_Hit(TShip& ship, uint16_t attacker_id, uint8_t d
     }
     d.energy = Clamp_To(d.energy, d.energy_maximum);
 
-    // 12. A ship dies when its interior or its crew runs out; a ship built without either (no
+    // A ship dies when its interior or its crew runs out; a ship built without either (no
     // internal components, no crew) cannot lose what it never had.
     const bool no_interior = d.internal_maximum > 0 && d.internal <= 0.0;
     const bool no_crew = d.crew_maximum > 0 && d.crew <= 0.0;
@@ -700,7 +700,7 @@ void TShip_Damage_Control::Take_Hit(TShip& ship, uint16_t attacker_id, uint8_t d
         Die(ship, attacker_ship);
     }
 
-    // 13.
+    // The ship speaks of the fight.
     services.speech->Speech_Event(ship, kSpeech_In_Combat_With, about);
 }
 
@@ -724,15 +724,15 @@ void TShip_Damage_Control::Regenerate(TShip& ship, int32_t /*elapsed_ms*/) {
     TShip_Defence& d = ship.defence;
     const TShip_Ratings& r = ship.ratings;
 
-    // 1.
+    // The captain's hostility toward the races cools, for the player's ship.
     if (ship.Is_Player_Ship()) {
         services.captain->Cool_Hostilities(kRegeneration_Share);
     }
-    // 2.
+    // The interior mends.
     if (d.internal < d.internal_maximum) {
         Repair_Section(ship, kRepair_Section_Internal, r.hull_regeneration * kRegeneration_Share);
     }
-    // 3. Armor mends once for every damaged side, by priority wherever the parts are.
+    // Armor mends once for every damaged side, by priority wherever the parts are.
     for (size_t s = 0; s < kShip_Side_Count; ++s) {
         if (d.armor[s] < d.armor_maximum[s]) {
             Repair_Section(ship, kRepair_Section_Armor, r.armor_regeneration * kRegeneration_Share);
@@ -742,11 +742,11 @@ void TShip_Damage_Control::Regenerate(TShip& ship, int32_t /*elapsed_ms*/) {
                 Clamp_To(d.shields[s] + r.shields_regeneration * kRegeneration_Share, d.shields_maximum[s]);
         }
     }
-    // 4.
+    // Energy and crew regenerate, up to their maxima.
     d.energy = Clamp_To(d.energy + r.energy_regeneration * kRegeneration_Share, d.energy_maximum);
     d.crew = Clamp_To(d.crew + r.crew_regeneration * kRegeneration_Share, d.crew_maximum);
 
-    // 5. Crew death; a ship built without crew has none to lose.
+    // Crew death; a ship built without crew has none to lose.
     const double loss = Invulnerable(ship) ? 0.0 : r.crew_death * kRegeneration_Share;
     if (loss > 0.0 && d.crew_maximum > 0) {
         if (loss < d.crew) {
@@ -847,19 +847,19 @@ void TShip_Damage_Control::Death_Sequence(TShip& ship, int32_t /*elapsed_ms*/) {
     if (!d.dying) {
         return;
     }
-    // 1. The tumble (the steering keeps the heading of death, so only roll and pitch show).
+    // The tumble (the steering keeps the heading of death, so only roll and pitch show).
     ship.flight.heading += ship.TimeScale(d.heading_tumble);
     ship.flight.roll += ship.TimeScale(d.roll_tumble);
     ship.flight.pitch += ship.TimeScale(d.pitch_tumble);
 
     const int32_t step = ship.TimeScaleMs(kStep_Ms);
-    // 2. Another burst of explosions every half second or so.
+    // Another burst of explosions every half second or so.
     d.explosion_timer = Add_Saturated(d.explosion_timer, step);
     if (d.explosion_timer > kBurst_Interval_Ms) {
         Explosion_Burst(ship);
         d.explosion_timer = 0;
     }
-    // 3. The end.
+    // The end.
     d.death_timer = Add_Saturated(d.death_timer, -step);
     if (d.death_timer <= 0) {
         End_Of_Wreck(ship);

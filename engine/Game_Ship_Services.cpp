@@ -1,4 +1,4 @@
-#include "engine/Game_Services.h"
+#include "engine/Game_Ship_Services.h"
 
 TGame_Ship_Services::TGame_Ship_Services()
     : pilot_(Current_AI_Script().Script()), services_(Ship_Services_With_Nulls()) {

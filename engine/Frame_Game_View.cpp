@@ -1,4 +1,4 @@
-#include "engine/Frame_View.h"
+#include "engine/Frame_Game_View.h"
 
 #include "engine/FrmMain.h"
 #include "engine/GameContext.h"

@@ -2,9 +2,9 @@
 #include "ai/AI_Mind.h"
 #include "ships/Projectile_Launcher.h"
 #include "ships/ShipServices.h"
-#include "ships/Ship_Damage.h"
-#include "ships/Ship_Flight.h"
-#include "ships/Ship_Weapons.h"
+#include "ships/Ship_Damage_Control.h"
+#include "ships/Ship_Flight_Control.h"
+#include "ships/Ship_Weapons_Control.h"
 
 #include <memory>
 

@@ -1,9 +1,9 @@
-#include "ships/Ship_Weapons.h"
+#include "ships/Ship_Weapons_Control.h"
 
 #include "foundation/Struct_Helpers.h"
 #include "platform/Random.h"
 #include "ships/Class_CompConfig.h"
-#include "ships/Ship_Damage.h"
+#include "ships/Ship_Damage_Control.h"
 #include "ships/SpaceObject_Ship.h"
 #include "space/DebugSwitches.h"
 #include "space/SpaceObjectList.h"

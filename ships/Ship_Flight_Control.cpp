@@ -1,4 +1,4 @@
-#include "ships/Ship_Flight.h"
+#include "ships/Ship_Flight_Control.h"
 
 #include "ships/SpaceObject_Ship.h"
 #include "space/CollisionGrid.h"
@@ -205,13 +205,13 @@ void TShip_Flight_Control::Control_Speed(TShip& ship) {
     const double top = std::max(0.0, f.top_speed);
     double low = kLow_Speed_Share * top;
 
-    // 1. The speed to reach.
+    // The speed to reach.
     double target = computer ? top : std::max(0.0, f.desired_speed);
     if (!computer && Outside_Map(ship)) {
         target = low;
     }
 
-    // 2. How far the ship has to go.
+    // How far the ship has to go.
     double to_waypoint = kPlayer_Distance;
     double to_destination = kPlayer_Distance;
     if (computer) {
@@ -222,14 +222,14 @@ void TShip_Flight_Control::Control_Speed(TShip& ship) {
         to_destination = Has_Destination(f) ? std::hypot(f.destination_x - px, f.destination_y - py) : 0.0;
     }
 
-    // 3, 4. The turn still to make, and the braking room: the steps to the waypoint at this speed
+    // The turn still to make, and the braking room: the steps to the waypoint at this speed
     // times the braking step, less the speed.
     const double turn = Shorter_Turn(f.target_heading, f.heading);
     const double steps =
         std::fabs(to_waypoint - kArrival_Distance) / (f.speed > 0.0 ? f.speed : kCrawl_Speed);
     double room = steps * b - std::fabs(f.speed);
 
-    // 5. A fighter flying home at its carrier never slows down on the way.
+    // A fighter flying home at its carrier never slows down on the way.
     if (computer && Returning_Fighter(ship) &&
         f.waypoint_x == static_cast<double>(ship.craft.carrier_position.x) &&
         f.waypoint_y == static_cast<double>(ship.craft.carrier_position.y)) {
@@ -239,7 +239,7 @@ void TShip_Flight_Control::Control_Speed(TShip& ship) {
         low = top;
     }
 
-    // 6. The first rule that matches.
+    // The speed changes by the first rule that matches.
     double& speed = f.speed;
     if (to_destination <= kArrival_Distance) {
         speed = 0.0;  // arrived
