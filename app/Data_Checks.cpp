@@ -53,7 +53,8 @@ fs::path Program_Folder_Of(const fs::path& campaign) {
 // model and picture folders of the campaign and of the program.
 class TCampaign_Names {
 public:
-    explicit TCampaign_Names(fs::path folder) : folder_(std::move(folder)), program_(Program_Folder_Of(folder_)) {
+    explicit TCampaign_Names(fs::path folder)
+        : folder_(std::move(folder)), program_(Program_Folder_Of(folder_)) {
         folders_.model_folder_alternate = Sub(folder_, "xfiles");
         folders_.model_folder = Sub(program_, "xfiles");
         textures_ = Folder_Texture_Resolver({Sub(folder_, "Images"), Sub(program_, "Images")});
@@ -125,8 +126,9 @@ private:
         }
         for (int32_t n = 1; n <= models_.Count(); ++n) {
             if (Equal_Fold_Ascii(models_.Class_At(n)->name, name)) {
-                return Reasons("model class names match letter case exactly, and ModelClasses.txt writes it " +
-                               Quoted(models_.Class_At(n)->name));
+                return Reasons(
+                    "model class names match letter case exactly, and ModelClasses.txt writes it " +
+                    Quoted(models_.Class_At(n)->name));
             }
         }
         return Reasons("ModelClasses.txt has no model class of that name");
@@ -199,8 +201,9 @@ private:
         if (r.kind == kData_Reference_Weapon_Effect) {
             return effects_.Find_Bitmap_Effect(TBitmap_Effect_Type::Weapon, r.context, r.name) != 0
                        ? Reasons()
-                       : Reasons("BitmapEffects.txt has no \"Weapon\" effect of that name for the weapon type " +
-                                 Quoted(r.context));
+                       : Reasons(
+                             "BitmapEffects.txt has no \"Weapon\" effect of that name for the weapon type " +
+                             Quoted(r.context));
         }
         for (int32_t n = 1; n <= effects_.Count(); ++n) {
             const TBitmap_Effect& e = *effects_.Effect(n);
@@ -275,10 +278,12 @@ TData_Check_Registry Game_Data_Checks() {
         TComp_Config_Class_Data_File_Loader l(c.File(), layouts);
         c.Check_Loader(l);
     });
-    registry.Add("ComponentClasses.txt", Checked_With_Names<TComp_Class_Data_File_Loader, TComp_Class_List>(names));
+    registry.Add("ComponentClasses.txt",
+                 Checked_With_Names<TComp_Class_Data_File_Loader, TComp_Class_List>(names));
     // Offsets and distances are checked at map scale 1; the scale only multiplies them.
     registry.Add("AIScript.txt", Checked_With_Names<TAI_Script_File_Loader, TAI_Script>(names, 1.0));
-    registry.Add("ModelClasses.txt", Checked_With_Names<TClass_XFile_Data_File_Loader, TClass_XFile_List>(names));
+    registry.Add("ModelClasses.txt",
+                 Checked_With_Names<TClass_XFile_Data_File_Loader, TClass_XFile_List>(names));
     registry.Add("BitmapEffects.txt",
                  Checked_With_Names<TBitmap_Effect_Data_File_Loader, TBitmap_Effect_List>(names));
     registry.Add("StartingPlayerShips.txt",
@@ -332,7 +337,8 @@ std::vector<fs::path> Folders_To_Check(const fs::path& folder, const TData_Check
         }
     }
     for (const fs::path& sub : Sorted_Subfolders(folder)) {
-        if ((!has_data || sub != *data) && (!has_campaigns || sub != *campaigns) && Holds_Known_File(sub, registry)) {
+        if ((!has_data || sub != *data) && (!has_campaigns || sub != *campaigns) &&
+            Holds_Known_File(sub, registry)) {
             folders.push_back(sub);
         }
     }
@@ -354,15 +360,17 @@ TData_Check_Result Check_Game_Data(const fs::path& folder, const TData_Check_Reg
 }
 
 std::vector<std::string> Required_Campaign_Files(bool arena) {
-    std::vector<std::string> files = {"ModelClasses.txt",        "ComponentLayouts.txt", "ComponentClasses.txt",
-                                      "StartingPlayerShips.txt", "AIScript.txt",         "BitmapEffects.txt"};
+    std::vector<std::string> files = {"ModelClasses.txt",     "ComponentLayouts.txt",
+                                      "ComponentClasses.txt", "StartingPlayerShips.txt",
+                                      "AIScript.txt",         "BitmapEffects.txt"};
     if (arena) {
         files.push_back("ArenaShips.txt");
     }
     return files;
 }
 
-std::vector<std::string> Check_Start_Content(const fs::path& data_folder, bool arena, const std::string& from) {
+std::vector<std::string> Check_Start_Content(const fs::path& data_folder, bool arena,
+                                             const std::string& from) {
     const std::string shown = Quoted(data_folder.string()) + (from.empty() ? "" : " (from " + from + ")");
     if (!fs_util::Exists(data_folder)) {
         return {"the content folder " + shown + " does not exist"};
@@ -378,7 +386,8 @@ std::vector<std::string> Check_Start_Content(const fs::path& data_folder, bool a
     std::vector<std::string> problems;
     for (const std::string& file : Required_Campaign_Files(arena)) {
         if (!Has_File(*campaign, file)) {
-            problems.push_back((*campaign / file).string() + ": the file is missing; the game needs it to start");
+            problems.push_back((*campaign / file).string() +
+                               ": the file is missing; the game needs it to start");
         }
     }
     if (!problems.empty()) {

@@ -134,8 +134,9 @@ int Run_Game(const TCommand_Line& options, TStart_Of_Run& run, std::vector<std::
             auto screen = std::make_unique<TDC_Main>(f, context);
             screen->Set_HUD_Settings(hud);
             std::string error;
-            const bool loaded = arena ? Load_Arena_Scene(f, *screen, *arena, data_folder, *options.arena, error)
-                                      : Load_Test_Scene(f, *screen, data_folder, nullptr, &error);
+            const bool loaded = arena
+                                    ? Load_Arena_Scene(f, *screen, *arena, data_folder, *options.arena, error)
+                                    : Load_Test_Scene(f, *screen, data_folder, nullptr, &error);
             if (loaded) {
                 return screen;
             }
@@ -251,8 +252,8 @@ int Game_Main(int argc, char** argv) {
     std::unique_ptr<TStart_Of_Run> run = Start_Game_Run(options);
     // The game starts only on content it can load whole: what is wrong is told before anything
     // starts (and shown in the window, when there is one).
-    std::vector<std::string> problems = Check_Start_Content(run->path_settings.Program_Data_Folder(),
-                                                            options.arena.has_value(), Data_Folder_Source(options));
+    std::vector<std::string> problems = Check_Start_Content(
+        run->path_settings.Program_Data_Folder(), options.arena.has_value(), Data_Folder_Source(options));
     if (!problems.empty()) {
         Report_Content_Problems(problems);
         if (options.headless) {

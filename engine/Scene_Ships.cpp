@@ -72,7 +72,8 @@ void TScene_Ship_Class_Reader::Process_Record(int32_t /*record_number*/) {
         Report_Unknown_Value(vehicle, "Target Type");
         c.vehicle_type = TSpace_Object_Type::None;
     }
-    const uint16_t sellers = Limit_Record_Count(*this, Read_Word("Number Of Sellers"), "Number Of Sellers", 200);
+    const uint16_t sellers =
+        Limit_Record_Count(*this, Read_Word("Number Of Sellers"), "Number Of Sellers", 200);
     for (uint16_t n = 1; n <= sellers; ++n) {
         const std::string key = "Seller " + std::to_string(n);
         TScene_Ship_Seller seller;
@@ -98,8 +99,8 @@ void TScene_Ship_Class_Reader::Process_Record(int32_t /*record_number*/) {
     for (size_t side = 0; side < c.shields.size(); ++side) {
         c.shields[side] = Read_Integer("Base Shields " + std::to_string(side + 1), false);
     }
-    static const char* const kResistances[] = {"Shield Piercing", "Armor Piercing", "Crew Toxins",
-                                               "Energy Absorption", "Psychic", "Speed Reduction"};
+    static const char* const kResistances[] = {"Shield Piercing",   "Armor Piercing", "Crew Toxins",
+                                               "Energy Absorption", "Psychic",        "Speed Reduction"};
     for (size_t n = 0; n < c.resistances.size(); ++n) {
         c.resistances[n] = Read_Byte(std::string("Base Resistance ") + kResistances[n]);
     }
@@ -182,8 +183,9 @@ bool TScene_Ship_Builder::Load(const std::filesystem::path& campaign_folder, std
     std::vector<std::string> errors;
     const std::filesystem::path components = In_Folder(campaign_folder, "ComponentClasses.txt");
     if (!components_.Load_Comp_Classes(components, &errors, 1.0)) {
-        return fail(components.string() + ": " +
-                    (errors.empty() ? std::string("the component classes could not be read") : errors.front()));
+        return fail(
+            components.string() + ": " +
+            (errors.empty() ? std::string("the component classes could not be read") : errors.front()));
     }
     TComp_Config_Class_Data_File_Loader layouts(In_Folder(campaign_folder, "ComponentLayouts.txt"), layouts_);
     layouts.Load();

@@ -25,7 +25,8 @@ struct TShip_Services;
 // "lantern_concord" directly in it; none when neither is a folder.
 std::optional<std::filesystem::path> Default_Campaign_Folder(const std::filesystem::path& data_folder);
 // The two places Default_Campaign_Folder looks, as the player should be told them.
-inline constexpr const char* kDefault_Campaign_Places = "\"Campaigns/lantern_concord\" or \"lantern_concord\"";
+inline constexpr const char* kDefault_Campaign_Places =
+    "\"Campaigns/lantern_concord\" or \"lantern_concord\"";
 
 // A seller of a ship class: the shipyard (store ID) that may offer it, with its percent chance.
 struct TScene_Ship_Seller {
@@ -37,12 +38,12 @@ struct TScene_Ship_Seller {
 // built from.
 struct TScene_Ship_Class {
     std::string name;
-    std::string race;    // "Race Name": the race that flies it; the reader's default without one
+    std::string race;  // "Race Name": the race that flies it; the reader's default without one
     std::string short_description;
     std::string descriptive_name;  // "Ship Descriptive Class Name"
     std::string size_name;         // "Displayed Size Name"
-    std::string model;   // "Space Object XFile Name"
-    std::string layout;  // "Component Configuration Slots Name"
+    std::string model;             // "Space Object XFile Name"
+    std::string layout;            // "Component Configuration Slots Name"
     // The pictures of the ship screens.
     std::string portrait, shield_layout_picture, side_view;
     TPlatform_Type platform_type = TPlatform_Type::None;

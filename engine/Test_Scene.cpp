@@ -479,7 +479,8 @@ bool Load_Test_Scene(TFrm_Main& frame, TDC_Main& screen, const std::filesystem::
     // the tests may have what is missing made from generated shapes instead.
     TScene_Content content;
     if (!generated_allowed && !Default_Campaign(data_folder)) {
-        return fail("the content folder \"" + data_folder.string() + "\" holds no campaign with model classes");
+        return fail("the content folder \"" + data_folder.string() +
+                    "\" holds no campaign with model classes");
     }
     if (!generated_allowed && (context.XFile_Class_List() == nullptr || context.Texture_List() == nullptr)) {
         return fail("the test scene needs the model class and texture lists");
@@ -635,8 +636,9 @@ bool Load_Test_Scene(TFrm_Main& frame, TDC_Main& screen, const std::filesystem::
         auto make = [&](const char* class_name, const std::string& name, bool computer, uint16_t race,
                         const TVector& at, double heading) -> TShip* {
             std::string why;
-            std::unique_ptr<TShip> ship = builder->Make(class_name, registry, services->Services(), content.classes,
-                                                        content.textures, &device, image_folders, &why);
+            std::unique_ptr<TShip> ship =
+                builder->Make(class_name, registry, services->Services(), content.classes, content.textures,
+                              &device, image_folders, &why);
             if (!ship) {
                 unbuilt_ship = unbuilt_ship.empty() ? why : unbuilt_ship;
                 return nullptr;
@@ -697,8 +699,9 @@ bool Load_Test_Scene(TFrm_Main& frame, TDC_Main& screen, const std::filesystem::
         }
     } else {
         if (!generated_allowed) {
-            return fail("the test scene's ships could not be built: " +
-                        (ship_error.empty() ? std::string("the content folder holds no campaign") : ship_error));
+            return fail(
+                "the test scene's ships could not be built: " +
+                (ship_error.empty() ? std::string("the content folder holds no campaign") : ship_error));
         }
         std::unique_ptr<TSpace_Object> escort = make_ship("Kestrel Interceptor", escort_orbit, 8);
         escort->Set_Name("Escort");

@@ -70,9 +70,9 @@ private:
 };
 
 struct TData_Check_Result {
-    std::vector<std::string> lines;  // every finding, then a summary line
+    std::vector<std::string> lines;             // every finding, then a summary line
     std::vector<TData_Check_Message> messages;  // every finding (the lines without the summary)
-    int exit_code = 0;               // 1 when there was an error or the folder cannot be checked
+    int exit_code = 0;                          // 1 when there was an error or the folder cannot be checked
     int files_checked = 0;
     int errors = 0;
     int warnings = 0;

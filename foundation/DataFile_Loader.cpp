@@ -108,9 +108,10 @@ void TData_File_Loader::Run(std::string text) {
                                       "a line \"*END*\"",
                                       last);
                 } else {
-                    check_errors_.Add("the data has no line \"*END*\": the file may be cut short; end the data "
-                                      "with a line \"*END*\"",
-                                      std::max(parser->Line_Number() - 1, 1));
+                    check_errors_.Add(
+                        "the data has no line \"*END*\": the file may be cut short; end the data "
+                        "with a line \"*END*\"",
+                        std::max(parser->Line_Number() - 1, 1));
                 }
             }
         }
@@ -195,8 +196,8 @@ void TData_File_Loader::Check_Reference(std::string_view kind, std::string_view 
         return;
     }
     for (const std::string& reason : resolver_(TData_Reference{kind, name, context, number})) {
-        check_errors_.Add(std::string(field_name) + " " + Quote(name) + " in record " + Record_Reference() + ": " +
-                              reason,
+        check_errors_.Add(std::string(field_name) + " " + Quote(name) + " in record " + Record_Reference() +
+                              ": " + reason,
                           Field_Line(field_name));
     }
 }
@@ -210,7 +211,8 @@ void TData_File_Loader::Conversion_Problem(std::string_view value, std::string_v
     TData_File_Error_List& list = severity == Severity::Error ? check_errors_ : warnings_;
     for (auto it = fetched_.rbegin(); it != fetched_.rend(); ++it) {
         if (fields_.Value(*it) == value) {
-            list.Add("value " + Quote(value) + " of field " + Quote(fields_.Name(*it)) + " " + std::string(problem),
+            list.Add("value " + Quote(value) + " of field " + Quote(fields_.Name(*it)) + " " +
+                         std::string(problem),
                      fields_.Line(*it));
             return;
         }

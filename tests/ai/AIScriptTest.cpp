@@ -169,7 +169,8 @@ TEST(AIScriptFile, TheCheckerWarnsAboutTheSilentTraps) {
     for (size_t i = 0; i < loader.Check_Errors().Count(); ++i) {
         errors += std::to_string(loader.Check_Errors().Line(i)) + ":" + loader.Check_Errors().Text(i) + "\n";
     }
-    EXPECT_NE(errors.find("16:\"x\" in Pattern 3 XOffset is not a whole number"), std::string::npos) << errors;
+    EXPECT_NE(errors.find("16:\"x\" in Pattern 3 XOffset is not a whole number"), std::string::npos)
+        << errors;
     EXPECT_NE(all.find("(\"Lurk\") of AI type \"Hunter\" is named after no movement type"), std::string::npos)
         << all;
     EXPECT_NE(all.find("maximum time below its minimum time"), std::string::npos) << all;
@@ -203,10 +204,11 @@ TEST(AIScriptFile, TheCheckerResolvesTheHurtTypesAndThePatternsAStateNames) {
     for (size_t i = 0; i < loader.Check_Errors().Count(); ++i) {
         errors.push_back(std::to_string(loader.Check_Errors().Line(i)) + ":" + loader.Check_Errors().Text(i));
     }
-    EXPECT_EQ(errors, (std::vector<std::string>{
-                          "22:state 1 (\"Pattern\") of AI type \"Hunter\" uses the pattern \"Bxo\", which the "
-                          "script does not have",
-                          "12:Hurt AI Name \"Runer\" names no AI type of the script"}));
+    EXPECT_EQ(errors,
+              (std::vector<std::string>{
+                  "22:state 1 (\"Pattern\") of AI type \"Hunter\" uses the pattern \"Bxo\", which the "
+                  "script does not have",
+                  "12:Hurt AI Name \"Runer\" names no AI type of the script"}));
     EXPECT_TRUE(loader.Errors().empty());
 }
 

@@ -56,12 +56,12 @@ enum class TWhere { Line, Record, Last_Line };
 struct TBad_Content_Case {
     const char* name;
     TFault fault;
-    const char* file;      // the campaign's file the message names
-    const char* line;      // the line changed (Replace_Line) or the line that refers to the removed file
-    const char* changed;   // what the line becomes (Replace_Line), or the campaign's file removed
-    const char* after;     // the line is looked for after the first line holding this text ("" = anywhere)
+    const char* file;     // the campaign's file the message names
+    const char* line;     // the line changed (Replace_Line) or the line that refers to the removed file
+    const char* changed;  // what the line becomes (Replace_Line), or the campaign's file removed
+    const char* after;    // the line is looked for after the first line holding this text ("" = anywhere)
     TWhere where;
-    const char* message;   // a piece of the message
+    const char* message;  // a piece of the message
     friend void PrintTo(const TBad_Content_Case& c, std::ostream* os) { *os << c.name; }
 };
 
@@ -75,15 +75,19 @@ const TBad_Content_Case kCases[] = {
     {"a misspelt model class in the starting ships", TFault::Replace_Line, "StartingPlayerShips.txt",
      "Space Object XFile Name := Kite Patrol Cutter", "Space Object XFile Name := Kite Patrol Cuter", "",
      TWhere::Line,
-     "Space Object XFile Name \"Kite Patrol Cuter\" in record \"Kite Patrol Cutter\": ModelClasses.txt has no "
+     "Space Object XFile Name \"Kite Patrol Cuter\" in record \"Kite Patrol Cutter\": ModelClasses.txt has "
+     "no "
      "model class of that name"},
     {"a misspelt layout in the starting ships", TFault::Replace_Line, "StartingPlayerShips.txt",
-     "Component Configuration Slots Name := Shrike Gunboat", "Component Configuration Slots Name := Shrike Gunbot",
-     "", TWhere::Line, "ComponentLayouts.txt has no layout of that name"},
+     "Component Configuration Slots Name := Shrike Gunboat",
+     "Component Configuration Slots Name := Shrike Gunbot", "", TWhere::Line,
+     "ComponentLayouts.txt has no layout of that name"},
     {"a misspelt starting component", TFault::Replace_Line, "StartingPlayerShips.txt",
-     "Config Slot 1 Component Class Name := Pulse Driver I", "Config Slot 1 Component Class Name := Pulse Drivr I",
-     "Ship Class Name := Kite Patrol Cutter", TWhere::Line,
-     "Config Slot 1 Component Class Name \"Pulse Drivr I\" in record \"Kite Patrol Cutter\": ComponentClasses.txt "
+     "Config Slot 1 Component Class Name := Pulse Driver I",
+     "Config Slot 1 Component Class Name := Pulse Drivr I", "Ship Class Name := Kite Patrol Cutter",
+     TWhere::Line,
+     "Config Slot 1 Component Class Name \"Pulse Drivr I\" in record \"Kite Patrol Cutter\": "
+     "ComponentClasses.txt "
      "has no component class of that name"},
     {"a starting component in a slot group the layout lacks", TFault::Replace_Line, "StartingPlayerShips.txt",
      "Config Slot 1 Location := Weapon (Light)", "Config Slot 1 Location := Weapon (Lite)", "", TWhere::Line,
@@ -91,18 +95,20 @@ const TBad_Content_Case kCases[] = {
     {"a misspelt field name in the arena's ships", TFault::Replace_Line, "ArenaShips.txt",
      "Base Maximum Speed := 1.3", "Base Maximum Sped := 1.3", "", TWhere::Record,
      "Could not find field \"Base Maximum Speed\" in record \"Shiv Raider\"."},
-    {"a word where the arena's ships want a number", TFault::Replace_Line, "ArenaShips.txt", "Base Hull := 25",
-     "Base Hull := twenty", "", TWhere::Line, "value \"twenty\" of field \"Base Hull\" is not a whole number"},
+    {"a word where the arena's ships want a number", TFault::Replace_Line, "ArenaShips.txt",
+     "Base Hull := 25", "Base Hull := twenty", "", TWhere::Line,
+     "value \"twenty\" of field \"Base Hull\" is not a whole number"},
     {"a misspelt model class in a component", TFault::Replace_Line, "ComponentClasses.txt",
      "Space Object XFile Name := Kestrel Interceptor", "Space Object XFile Name := Kestrel Interceptr", "",
-     TWhere::Line, "Space Object XFile Name \"Kestrel Interceptr\" in record \"Kestrel Wing\": ModelClasses.txt"},
+     TWhere::Line,
+     "Space Object XFile Name \"Kestrel Interceptr\" in record \"Kestrel Wing\": ModelClasses.txt"},
     {"a misspelt weapon effect in a component", TFault::Replace_Line, "ComponentClasses.txt",
      "Weapon Display Effect Name := Lance Blue", "Weapon Display Effect Name := Lance Bleu", "", TWhere::Line,
      "BitmapEffects.txt has no \"Weapon\" effect of that name for the weapon type \"Beam\""},
-    {"component classes cut in half", TFault::Cut_In_Half, "ComponentClasses.txt", "", "", "", TWhere::Last_Line,
-     "the data has no line \"*END*\""},
-    {"a model file that is not there", TFault::Remove_File, "ModelClasses.txt", "XFile := Kite_Patrol_Cutter.x",
-     "xfiles/Kite_Patrol_Cutter.x", "", TWhere::Line,
+    {"component classes cut in half", TFault::Cut_In_Half, "ComponentClasses.txt", "", "", "",
+     TWhere::Last_Line, "the data has no line \"*END*\""},
+    {"a model file that is not there", TFault::Remove_File, "ModelClasses.txt",
+     "XFile := Kite_Patrol_Cutter.x", "xfiles/Kite_Patrol_Cutter.x", "", TWhere::Line,
      "XFile \"Kite_Patrol_Cutter.x\" in record \"Kite Patrol Cutter\": the file is in neither"},
     {"a texture a model names that is not there", TFault::Remove_File, "ModelClasses.txt",
      "XFile := Shiv_Raider.x", "Images/Gallow_Atlas.bmp", "", TWhere::Line,
@@ -173,13 +179,14 @@ protected:
 
 TEST_P(BadContent, TheGameRefusesToStartAndSaysWhereTheMistakeIs) {
     const TBad_Content_Case& c = GetParam();
-    const TCommand_Result r = Run_Command(std::string(ORVANE_BINARY) + " --headless --frames 5 --data-dir '" +
-                                          content_.string() + "' --user-dir '" + (folder_ / "user").string() +
-                                          "' 2>&1");
+    const TCommand_Result r =
+        Run_Command(std::string(ORVANE_BINARY) + " --headless --frames 5 --data-dir '" + content_.string() +
+                    "' --user-dir '" + (folder_ / "user").string() + "' 2>&1");
     EXPECT_EQ(r.status, 1) << r.out;
     bool seen = false;
     for (const std::string& line : Lines_Of(r.out)) {
-        seen = seen || (line.rfind((campaign_ / where_).string(), 0) == 0 && line.find(c.message) != std::string::npos);
+        seen = seen || (line.rfind((campaign_ / where_).string(), 0) == 0 &&
+                        line.find(c.message) != std::string::npos);
     }
     EXPECT_TRUE(seen) << where_ << c.message << "\n" << r.out;
     EXPECT_NE(r.out.find("could not be loaded, so the game cannot start"), std::string::npos) << r.out;
@@ -212,8 +219,8 @@ TEST(BadContentRoot, ACampaignInCampaignsIsPlayedAndChecked) {
     fs::copy(kData / "Data", root / "Data", fs::copy_options::recursive);
     fs::copy(kData / "lantern_concord", root / "Campaigns" / "lantern_concord", fs::copy_options::recursive);
     const std::string user = " --user-dir '" + (folder / "user").string() + "' 2>&1";
-    TCommand_Result r =
-        Run_Command(std::string(ORVANE_BINARY) + " --headless --frames 3 --data-dir '" + root.string() + "'" + user);
+    TCommand_Result r = Run_Command(std::string(ORVANE_BINARY) + " --headless --frames 3 --data-dir '" +
+                                    root.string() + "'" + user);
     EXPECT_EQ(r.status, 0) << r.out;
     r = Run_Command(std::string(ORVANE_BINARY) + " --check-data '" + root.string() + "' 2>&1");
     EXPECT_EQ(r.status, 0) << r.out;
@@ -222,12 +229,16 @@ TEST(BadContentRoot, ACampaignInCampaignsIsPlayedAndChecked) {
     fs::remove(root / "Campaigns" / "lantern_concord" / "xfiles" / "Lantern_Station.x");
     r = Run_Command(std::string(ORVANE_BINARY) + " --check-data '" + root.string() + "' 2>&1");
     EXPECT_EQ(r.status, 1) << r.out;
-    EXPECT_NE(r.out.find((root / "Campaigns" / "lantern_concord" / "ModelClasses.txt:").string()), std::string::npos)
+    EXPECT_NE(r.out.find((root / "Campaigns" / "lantern_concord" / "ModelClasses.txt:").string()),
+              std::string::npos)
         << r.out;
-    EXPECT_NE(r.out.find("XFile \"Lantern_Station.x\" in record \"Lantern Station\""), std::string::npos) << r.out;
-    r = Run_Command(std::string(ORVANE_BINARY) + " --headless --frames 3 --data-dir '" + root.string() + "'" + user);
+    EXPECT_NE(r.out.find("XFile \"Lantern_Station.x\" in record \"Lantern Station\""), std::string::npos)
+        << r.out;
+    r = Run_Command(std::string(ORVANE_BINARY) + " --headless --frames 3 --data-dir '" + root.string() + "'" +
+                    user);
     EXPECT_EQ(r.status, 1) << r.out;
-    EXPECT_NE(r.out.find("XFile \"Lantern_Station.x\" in record \"Lantern Station\""), std::string::npos) << r.out;
+    EXPECT_NE(r.out.find("XFile \"Lantern_Station.x\" in record \"Lantern Station\""), std::string::npos)
+        << r.out;
 }
 
 // --- Content folders that hold no content ---
@@ -266,8 +277,8 @@ TEST_P(MissingContent, TheGameSaysSoAndExitsWithOne) {
         args.replace(at, 6, folder.Path().string());
     }
     const TCommand_Result r =
-        Run_Command(std::string(c.env) + " " + ORVANE_BINARY + " --headless --frames 5 " + args + " --user-dir '" +
-                    (folder / "user").string() + "' 2>&1");
+        Run_Command(std::string(c.env) + " " + ORVANE_BINARY + " --headless --frames 5 " + args +
+                    " --user-dir '" + (folder / "user").string() + "' 2>&1");
     EXPECT_EQ(r.status, 1) << r.out;
     EXPECT_NE(r.out.find(c.says), std::string::npos) << r.out;
 }
@@ -293,10 +304,10 @@ TEST(BadContentWindow, TheWindowShowsTheReasonAndTheGameEndsWithOne) {
     for (const char* mode : {"", "--arena 4 "}) {
         const fs::path picture = folder / "shown.png";
         fs::remove(picture);
-        const TCommand_Result r = Run_Command(
-            std::string(ORVANE_BINARY) + " --windowed --frames 3 " + mode + "--data-dir '" +
-            (folder / "content").string() + "' --user-dir '" + (folder / "user").string() + "' --screenshot '" +
-            picture.string() + "' 2>&1");
+        const TCommand_Result r =
+            Run_Command(std::string(ORVANE_BINARY) + " --windowed --frames 3 " + mode + "--data-dir '" +
+                        (folder / "content").string() + "' --user-dir '" + (folder / "user").string() +
+                        "' --screenshot '" + picture.string() + "' 2>&1");
         EXPECT_EQ(r.status, 1) << mode << r.out;
         EXPECT_NE(r.out.find(where + "Space Object XFile Name \"Kite Patrol Cuter\""), std::string::npos)
             << mode << r.out;

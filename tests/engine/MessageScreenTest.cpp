@@ -40,7 +40,8 @@ TEST(MessageScreen, ShowsTheTitleEveryReasonAndTheWayOut) {
 }
 
 TEST(MessageScreen, CountsTheReasonsThatDoNotFit) {
-    TMessage_Frame f(std::vector<std::string>(500, "a/ComponentClasses.txt:12: Could not find field \"Name\"."));
+    TMessage_Frame f(
+        std::vector<std::string>(500, "a/ComponentClasses.txt:12: Could not find field \"Name\"."));
     ASSERT_TRUE(f.frame->Start());
     const uint64_t texts = f.Texts_Of_A_Frame();
     EXPECT_GT(texts, 5u);

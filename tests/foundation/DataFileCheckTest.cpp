@@ -53,9 +53,8 @@ TEST(DataCheck, ListsTheGameErrorsAndTheTrapsOfAFolderByFileAndLine) {
         ships + ":11: value \"70000\" of field \"Hull\" is not a whole number from 0 to 65535; 0 is used",
         ships + ":13: Unknown value \"frigate\" for Class in record \"Heron\".",
         ships + ":15: Could not find field \"Ship Name\" in record \"Heron\".",
-        ships +
-            ":17: value \"fast\" of field \"Speed\" is not a decimal number (such as -12.5 or 3e4) "
-            "within the range of the game; 0 is used",
+        ships + ":17: value \"fast\" of field \"Speed\" is not a decimal number (such as -12.5 or 3e4) "
+                "within the range of the game; 0 is used",
         ships + ":19: warning: field \"Colour\" is not used by the game here; is its name misspelt?",
         ships + ":21: warning: records after line 21 ignored: two record-ending lines in a row (such as two "
                 "empty lines) end the data, so the record at line 22 and all after it are not read",

@@ -274,8 +274,9 @@ TEST(ConversionSeverity, ANumberThatIsNoneIsAnErrorAndAStrayYesNoOnlyAWarning) {
     Field_To_Float("1,5");
     Field_To_Color("255");
     Field_To_Boolean("Ture");
-    EXPECT_EQ(listener.severities, (std::vector<Severity>{Severity::Error, Severity::Error, Severity::Error,
-                                                          Severity::Error, Severity::Error, Severity::Warning}));
+    EXPECT_EQ(listener.severities,
+              (std::vector<Severity>{Severity::Error, Severity::Error, Severity::Error, Severity::Error,
+                                     Severity::Error, Severity::Warning}));
 }
 
 TEST(StringConversion, KeepsTheValueAsItStands) {

@@ -338,7 +338,10 @@ struct CheckCase {
 };
 
 const CheckCase kChecks[] = {
-    {"a clean file", H + "Name := A\nCount := 2\nScale := 1.5\nVisible := no\nTint := 1, 2, 3\n*END*\n", {}, {}},
+    {"a clean file",
+     H + "Name := A\nCount := 2\nScale := 1.5\nVisible := no\nTint := 1, 2, 3\n*END*\n",
+     {},
+     {}},
     {"records after an empty record",
      H + "Name := A\nCount := 1\n\n\nName := B\nCount := 2\n*END*\n",
      {"7:records after line 7 ignored: two record-ending lines in a row (such as two empty lines) end the "
@@ -421,7 +424,8 @@ TEST(DataFileChecking, ANameTheResolverCannotFindIsAnErrorAtItsField) {
     });
     checked.Load_Text(text);
     // An empty name refers to nothing and is not looked up.
-    EXPECT_EQ(asked, (std::vector<std::string>{"model class|Kite|some context|2", "model class|Kiet|some context|2"}));
+    EXPECT_EQ(asked, (std::vector<std::string>{"model class|Kite|some context|2",
+                                               "model class|Kiet|some context|2"}));
     EXPECT_EQ(Lines_Of(checked.Check_Errors()),
               (std::vector<std::string>{"9:Model \"Kiet\" in record \"B\": no such class",
                                         "9:Model \"Kiet\" in record \"B\": nor anything like it"}));
