@@ -7,6 +7,7 @@
 #include "engine/FrmMain.h"
 #include "engine/GameContext.h"
 #include "engine/Input_Script.h"
+#include "engine/Player_Status.h"
 #include "engine/Test_Scene.h"
 #include "foundation/StartOfRun.h"
 #include "platform/Clock.h"
@@ -139,6 +140,10 @@ int Run_Game(const TCommand_Line& options, TStart_Of_Run& run) {
         frame.Idle();
     }
 
+    if (options.headless) {
+        // What became of the player, last on stdout before the window closes and frees the ships.
+        std::cout << Player_Status_Line(context.Space_Objects(), context.Player_Ship_Id()) << std::endl;
+    }
     int exit_code = 0;
     if (options.screenshot) {
         std::string error;

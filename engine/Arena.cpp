@@ -4,6 +4,7 @@
 #include "engine/DC_Main.h"
 #include "engine/FrmMain.h"
 #include "engine/GameContext.h"
+#include "engine/Player_Status.h"
 #include "engine/device/WDX.h"
 #include "platform/ContentPath.h"
 #include "platform/FileSystem.h"
@@ -548,6 +549,8 @@ int Run_Arena_Headless(const std::filesystem::path& data_folder, int32_t ships, 
     }
     const double wall = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
     const TArena_Summary summary = arena.Summary(list, steps * kStep_Ms / 1000.0, wall);
+    // The arena has no player's ship.
+    out << Player_Status_Line(&list, 0) << '\n';
     list.Clear();
     out << summary.Line() << '\n';
     return 0;

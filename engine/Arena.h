@@ -130,8 +130,8 @@ private:
 };
 
 // Runs the arena without a window for seconds of game time in 20 ms steps, as fast as it can,
-// and writes the summary line last to out. Problems go to err. The exit code: 0, or 1 when the
-// arena could not be set up.
+// and writes "player: none" (the arena has no player's ship) and then the summary line last to
+// out. Problems go to err. The exit code: 0, or 1 when the arena could not be set up.
 int Run_Arena_Headless(const std::filesystem::path& data_folder, int32_t ships, double seconds,
                        std::ostream& out, std::ostream& err);
 
