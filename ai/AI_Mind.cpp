@@ -29,6 +29,18 @@ constexpr double kPatrol_Reach = 80.0;
 constexpr double kCircuit_Inset = 50.0;
 // A carrier orders its fighters onto its target within this distance, else to form up.
 constexpr double kFighter_Attack_Range = 120.0;
+// A follower keeps station at this share of its follow distance from the ship it follows, and at
+// least this much room between the two hulls.
+constexpr double kStation_Share = 0.75;
+constexpr double kStation_Room = 20.0;
+// The collision reflex sizes its look by the fastest and largest another ship is taken to be: no
+// ship of a campaign flies faster per step or has a larger hull (one that does is seen later).
+constexpr double kAvoid_Other_Speed = 1.5;
+constexpr double kAvoid_Other_Radius = 25.0;
+// The point aside lies this far from the ship, in a direction that weighs turning aside this much
+// more than flying on.
+constexpr double kAvoid_Point_Distance = 60.0;
+constexpr double kAvoid_Side_Weight = 1.5;
 
 // Formation angles for 1 ... 10 fighters out, by place.
 constexpr std::array<std::array<int16_t, 10>, 10> kFormation = {{
@@ -108,6 +120,104 @@ double Health_Percent(const TShip& ship) {
 
 bool Has_Patrol_Point(const TShip_Pilot& pilot) {
     return pilot.patrol_x != kNo_Patrol_Point && pilot.patrol_y != kNo_Patrol_Point;
+}
+
+// Where a ship keeps station on the ship it follows: on the line from that ship to it, inside the
+// follow distance but clear of the other's hull, never on the hull itself (a follower flying at
+// its leader's centre would ram it as soon as the leader stopped).
+TMap_Point Station_Point(const TShip& ship, const TSpace_Object& leader) {
+    const double clear = ship.Get_Radius() + leader.Get_Radius() + kStation_Room;
+    const double distance = std::max(clear, kStation_Share * ship.pilot.follow_distance);
+    const TVector& at = leader.Position();
+    double dx = static_cast<double>(ship.Position().x) - at.x;
+    double dy = static_cast<double>(ship.Position().y) - at.y;
+    const double length = std::hypot(dx, dy);
+    if (!(length > 0.0)) {
+        // Right on top of it: astern of the leader.
+        return Along_Heading(at, leader.Get_Heading() + kPi, distance);
+    }
+    dx /= length;
+    dy /= length;
+    return TMap_Point{at.x + dx * distance, at.y + dy * distance};
+}
+
+// Whether one of the two is the other's launched fighter: carrier and fighter meet by design.
+bool Carrier_And_Fighter(const TShip& a, const TShip& b) {
+    return (b.Carrier_Id() == a.Get_Id() && a.Has_Fighter_Out(b.Get_Id())) ||
+           (a.Carrier_Id() == b.Get_Id() && b.Has_Fighter_Out(a.Get_Id()));
+}
+
+// What is about to touch the pilot's ship within the look ahead (other ships, planets, asteroids,
+// stars), taken together: the way away from all of it, each weighted by how soon and how deep it
+// would come; whether any of it is ahead and drawing nearer; and whether any is already too close.
+struct TCollision_Threats {
+    int32_t count = 0;
+    double away_x = 0;
+    double away_y = 0;
+    bool ahead_and_closing = false;
+    bool too_close = false;
+};
+
+TCollision_Threats Collision_Threats(const TShip& ship) {
+    TCollision_Threats threats;
+    const TSpace_Object_List* list = ship.List();
+    if (list == nullptr || !ship.Can_Be_Hit()) {
+        return threats;
+    }
+    const TVector own = ship.Position();
+    const TVector own_velocity = ship.Get_Velocity();
+    const double own_speed = std::hypot(own_velocity.x, own_velocity.y);
+    const double fx = -std::sin(ship.flight.heading);
+    const double fy = std::cos(ship.flight.heading);
+    const double look = ship.Get_Radius() + kAvoid_Other_Radius + kAvoid_Margin +
+                        kAvoid_Horizon_Steps * (own_speed + kAvoid_Other_Speed);
+    for (uint16_t id : list->Collision_Objects_Near(ship, look)) {
+        // Mines are left to the pilot's own judgement: they are laid to be run into.
+        const TSpace_Object* other = list->Find(id);
+        if (other == nullptr || other == &ship || list->Is_Killed(id) || !other->Can_Be_Hit() ||
+            other->Get_Kind() == kKind_Mine) {
+            continue;
+        }
+        if (const TShip* other_ship = dynamic_cast<const TShip*>(other);
+            other_ship != nullptr && Carrier_And_Fighter(ship, *other_ship)) {
+            continue;
+        }
+        const TVector velocity = other->Get_Velocity();
+        const double px = static_cast<double>(other->Position().x) - own.x;
+        const double py = static_cast<double>(other->Position().y) - own.y;
+        const double vx = static_cast<double>(velocity.x) - own_velocity.x;
+        const double vy = static_cast<double>(velocity.y) - own_velocity.y;
+        const double closing = vx * vx + vy * vy;
+        const double steps =
+            closing > 1e-12 ? std::clamp(-(px * vx + py * vy) / closing, 0.0, kAvoid_Horizon_Steps) : 0.0;
+        // Where the other will be when the two come closest, seen from the pilot's ship.
+        const double cx = px + vx * steps;
+        const double cy = py + vy * steps;
+        const double nearest = std::hypot(cx, cy);
+        const double safe = ship.Get_Radius() + other->Get_Radius() + kAvoid_Margin;
+        if (!(nearest < safe)) {  // a position that is not a number is no threat
+            continue;
+        }
+        // Away from where it will be; from where it is when the two would meet centre on centre.
+        double ux = -cx;
+        double uy = -cy;
+        double length = nearest;
+        if (length < 1e-6) {
+            ux = -px;
+            uy = -py;
+            length = std::hypot(px, py);
+        }
+        const double weight = (1.0 - nearest / safe) + (1.0 - steps / kAvoid_Horizon_Steps);
+        if (length > 1e-6) {
+            threats.away_x += weight * ux / length;
+            threats.away_y += weight * uy / length;
+        }
+        ++threats.count;
+        threats.ahead_and_closing =
+            threats.ahead_and_closing || (px * fx + py * fy > 0.0 && px * vx + py * vy < 0.0);
+        threats.too_close = threats.too_close || std::hypot(px, py) < safe;
+    }
+    return threats;
 }
 
 }  // namespace
@@ -251,6 +361,89 @@ std::optional<int32_t> Formation_Angle(int32_t fighters_out, int32_t place) {
     return kFormation[static_cast<size_t>(fighters_out - 1)][static_cast<size_t>(place - 1)];
 }
 
+// --- The collision reflex ---
+
+std::optional<TCollision_Avoidance> Collision_Avoidance(const TShip& ship) {
+    const TCollision_Threats threats = Collision_Threats(ship);
+    if (threats.count == 0) {
+        return std::nullopt;
+    }
+    // Forward is (-sin h, cos h); the ship's own right, seen from above, is (cos h, sin h).
+    const double heading = ship.flight.heading;
+    const double fx = -std::sin(heading);
+    const double fy = std::cos(heading);
+    // The way away, less its part along the ship's own course: the side to turn to. With nothing
+    // to choose between the sides (met head on), the ship's right, so two ships that both turn pass.
+    const double away = std::hypot(threats.away_x, threats.away_y);
+    const double along = threats.away_x * fx + threats.away_y * fy;
+    double side_x = threats.away_x - along * fx;
+    double side_y = threats.away_y - along * fy;
+    double side = std::hypot(side_x, side_y);
+    if (!(side > 1e-3)) {
+        side_x = std::cos(heading);
+        side_y = std::sin(heading);
+        side = 1.0;
+    }
+    side_x /= side;
+    side_y /= side;
+    // Already too close: straight away (and aside); otherwise on and aside.
+    double dx = fx + kAvoid_Side_Weight * side_x;
+    double dy = fy + kAvoid_Side_Weight * side_y;
+    if (threats.too_close && away > 1e-6) {
+        dx = threats.away_x / away + side_x;
+        dy = threats.away_y / away + side_y;
+    }
+    const double length = std::hypot(dx, dy);
+    if (!(length > 0.0)) {
+        return std::nullopt;
+    }
+    TCollision_Avoidance avoidance;
+    TMap_Point& point = avoidance.point;
+    point = TMap_Point{ship.Position().x + dx / length * kAvoid_Point_Distance,
+                       ship.Position().y + dy / length * kAvoid_Point_Distance};
+    if (const TSpace_Object_List* list = ship.List(); list->Map_Width() > 0 && list->Map_Height() > 0) {
+        point.x = std::clamp(point.x, 0.0, static_cast<double>(list->Map_Width()));
+        point.y = std::clamp(point.y, 0.0, static_cast<double>(list->Map_Height()));
+    }
+    avoidance.speed = threats.ahead_and_closing ? 0.0 : std::max(0.0, ship.flight.top_speed);
+    return avoidance;
+}
+
+void Avoid_Collisions(TShip& ship, int32_t elapsed_ms) {
+    TShip_Pilot& pilot = ship.pilot;
+    pilot.avoid_timer = Saturating_Add(pilot.avoid_timer, ship.TimeScaleMs(std::max(elapsed_ms, 0)));
+    if (pilot.avoid_timer < kAvoid_Look_Ms) {
+        return;
+    }
+    pilot.avoid_timer = 0;
+    const TShip_Flight& flight = ship.flight;
+    const bool still_aside = flight.destination_x == pilot.avoid_x && flight.destination_y == pilot.avoid_y;
+    const std::optional<TCollision_Avoidance> avoidance =
+        ship.destruction.dying || ship.identity.platform_type != TPlatform_Type::None
+            ? std::nullopt
+            : Collision_Avoidance(ship);
+    if (!avoidance) {
+        // The way is clear: back to the destination the ship had, unless it has another by now.
+        if (pilot.avoiding && still_aside) {
+            ship.Set_Destination(pilot.resume_x, pilot.resume_y);
+        }
+        pilot.avoiding = false;
+        ship.flight.straight_course = false;
+        return;
+    }
+    // The destination to take back: the one the ship has, unless that is the point aside.
+    if (!pilot.avoiding || !still_aside) {
+        pilot.resume_x = flight.destination_x;
+        pilot.resume_y = flight.destination_y;
+    }
+    pilot.avoiding = true;
+    pilot.avoid_x = avoidance->point.x;
+    pilot.avoid_y = avoidance->point.y;
+    ship.Set_Destination(pilot.avoid_x, pilot.avoid_y);
+    ship.flight.straight_course = true;
+    ship.flight.straight_course_speed = avoidance->speed;
+}
+
 // --- The pilot ---
 
 TAI_Ship_Pilot::TAI_Ship_Pilot(const TAI_Script& script, TRandom_Generator& random)
@@ -290,6 +483,8 @@ void TAI_Ship_Pilot::Think(TShip& ship, int32_t elapsed_ms) {
             weapons.Order_Fighters(ship, near ? kFighter_Order_Attack_My_Target : kFighter_Order_Form_Up);
         }
     }
+
+    Avoid_Collisions(ship, elapsed_ms);
 
     weapons.Computer_Fire(ship);
     if (ship.capabilities.lays_mines) {
@@ -345,7 +540,7 @@ void TAI_Ship_Pilot::Navigate(TShip& ship) {
     } else if (pilot.follow_target_id != 0) {
         const TSpace_Object* follow = Find_Ship_Object(list, pilot.follow_target_id);
         if (follow != nullptr && ship.Distance_To(follow) > pilot.follow_distance) {
-            destination = TMap_Point{follow->Position().x, follow->Position().y};
+            destination = Station_Point(ship, *follow);
             by_script = false;
         }
     } else if (!pilot.patrol_pattern.empty() && pilot.hunted_group_id == 0 &&

@@ -47,11 +47,43 @@ bool Check_Mind_Against_Script(TAI_Mind& mind, const TAI_Script& script);
 // (1-based) of n fighters out; none when w is not 1 ... n.
 std::optional<int32_t> Formation_Angle(int32_t fighters_out, int32_t place);
 
+// --- The collision reflex ---
+
+// Every this many milliseconds of game time a computer pilot looks for what is about to touch its
+// ship.
+inline constexpr int32_t kAvoid_Look_Ms = 60;
+// It looks this many 20 ms steps ahead, taking both ships to fly on as they fly now: long enough to
+// turn a hull's width aside at the turn rates ships have.
+inline constexpr double kAvoid_Horizon_Steps = 25.0;
+// The room it keeps between the two hulls.
+inline constexpr double kAvoid_Margin = 8.0;
+
+// How a computer ship keeps clear of other ships, planets, asteroids and stars about to touch it
+// (mines are left out: they are laid to be run into): the point it turns toward, aside from their
+// paths (to its own right when it meets one head on) or straight away when one is already too
+// close, and the speed it may make meanwhile: none while one of them is ahead and drawing nearer
+// (a ship turns as well standing still), its top speed otherwise.
+struct TCollision_Avoidance {
+    TMap_Point point;
+    double speed = 0;
+};
+
+// The avoidance for everything about to be met within the look ahead, each weighted by how soon
+// and how close it would come. None when nothing is in the way, for a ship not in a list; a ship's
+// own fighter or carrier is never in the way (they meet by design).
+std::optional<TCollision_Avoidance> Collision_Avoidance(const TShip& ship);
+
+// The reflex, run by the pilot after its think: while something is in the way the ship flies straight
+// to the point aside at the avoidance's speed, keeping the destination it had, which it takes back
+// once the way is clear (unless the pilot has given it another meanwhile, which it then keeps).
+void Avoid_Collisions(TShip& ship, int32_t elapsed_ms);
+
 // --- The pilot ---
 
 // The IShip_Pilot of every computer ship: thinks every 300 ms of game time (targets, destination,
 // fighter orders) and fires, lays mines and launches fighters every step, through the ship's
-// weapons. Flies by Set_Destination; the ship's flight steers there around obstacles. The script
+// weapons. Flies by Set_Destination; the ship's flight steers there around obstacles, and the
+// collision reflex turns it aside from what is about to touch it. The script
 // is lent (it must outlive the pilot); random draws come from the generator given.
 class TAI_Ship_Pilot final : public IShip_Pilot {
 public:

@@ -8,6 +8,7 @@
 #include "engine/GameContext.h"
 #include "engine/Input_Script.h"
 #include "engine/Message_Screen.h"
+#include "engine/Player_Status.h"
 #include "engine/Test_Scene.h"
 #include "foundation/DebugLog.h"
 #include "foundation/StartOfRun.h"
@@ -191,6 +192,10 @@ int Run_Game(const TCommand_Line& options, TStart_Of_Run& run, std::vector<std::
         frame.Idle();
     }
 
+    if (options.headless) {
+        // What became of the player, last on stdout before the window closes and frees the ships.
+        std::cout << Player_Status_Line(context.Space_Objects(), context.Player_Ship_Id()) << std::endl;
+    }
     int exit_code = problems.empty() ? 0 : 1;
     if (options.screenshot) {
         std::string error;

@@ -5,11 +5,13 @@
 #include "engine/DC_Main.h"
 #include "engine/FrmMain.h"
 #include "engine/GameContext.h"
+#include "engine/Player_Status.h"
 #include "platform/ContentPath.h"
 #include "platform/FileSystem.h"
 #include "platform/Random.h"
 #include "ships/SpaceObject_Ship.h"
 #include "space/SpaceObjectList.h"
+#include "space/Spawn_Placement.h"
 #include "space/TextureList.h"
 #include "space/XFileObject.h"
 
@@ -28,13 +30,18 @@ namespace {
 // The race the starting ship classes belong to.
 constexpr const char* kStarting_Ships_Race = "Terran";
 // Ships of the two sides start this far apart across the middle of the system, facing each other,
-// each side in columns of up to 14 ships spread over at most 900 units (130 apart at most), the
-// columns 60 apart: room enough that neighbours do not fly into each other on the first pass.
+// each side in columns of up to 14 ships spread over at most 1300 units (130 apart at most), the
+// columns 60 apart: room enough that neighbours do not fly into each other on the first pass. Up to
+// 11 such columns fit the standard system; a bigger side forms a block about twice as tall as it is
+// deep, its ships 60 apart both ways, and the system grows to hold it with room to spare at the edges.
 constexpr double kFront_Gap = 300.0;
 constexpr double kColumn_Spacing = 60.0;
 constexpr double kColumn_Length = 1300.0;
 constexpr double kMax_File_Spacing = 130.0;
+constexpr double kMin_File_Spacing = 60.0;
 constexpr int32_t kShips_Per_Column = 14;
+constexpr int32_t kColumns_In_Standard_System = 11;
+constexpr double kEdge_Room = 50.0;
 // Every target found is within this range, so pilots fight by their near script.
 constexpr double kArena_Response_Range = 100.0;
 constexpr const char* kEvent_Prefix = "arena:";
@@ -71,14 +78,36 @@ int32_t Arena_Side_Of(const TShip& ship) {
     return side == '1' ? 1 : (side == '2' ? 2 : 0);
 }
 
+// How one side's ships stand: rows to a column and the distance between neighbours in a column.
+struct TSide_Formation {
+    int32_t rows = 1;
+    int32_t columns = 1;
+    double file_spacing = 0;
+};
+
+TSide_Formation Side_Formation(int32_t side_count) {
+    TSide_Formation f;
+    const int32_t count = std::max(side_count, 1);
+    if (count <= kShips_Per_Column * kColumns_In_Standard_System) {
+        f.rows = std::min(count, kShips_Per_Column);
+        f.file_spacing = f.rows > 1 ? std::min(kMax_File_Spacing, kColumn_Length / (f.rows - 1)) : 0.0;
+    } else {
+        f.rows = static_cast<int32_t>(std::ceil(std::sqrt(2.0 * count)));
+        f.file_spacing = kMin_File_Spacing;
+    }
+    f.columns = (count + f.rows - 1) / f.rows;
+    return f;
+}
+
 // Faint stars far below the play plane, spread wider than the system so the camera never sees an
 // edge; a fixed seed keeps the sky the same from run to run without touching the game's draws.
-std::vector<TLit_Vertex> Arena_Star_Points() {
+std::vector<TLit_Vertex> Arena_Star_Points(int32_t map_size) {
     TRandom_Generator random(1600);
     std::vector<TLit_Vertex> points;
+    const uint32_t spread = static_cast<uint32_t>(3 * map_size);
     for (int i = 0; i < 2500; ++i) {
-        const float x = static_cast<float>(random.Next_Below(3 * TArena::kMap_Size)) - TArena::kMap_Size;
-        const float y = static_cast<float>(random.Next_Below(3 * TArena::kMap_Size)) - TArena::kMap_Size;
+        const float x = static_cast<float>(random.Next_Below(spread)) - static_cast<float>(map_size);
+        const float y = static_cast<float>(random.Next_Below(spread)) - static_cast<float>(map_size);
         const float z = 300 + static_cast<float>(random.Next_Below(400));
         const uint8_t g = static_cast<uint8_t>(100 + random.Next_Below(150));
         points.push_back(Make_Lit_Vertex(
@@ -120,6 +149,36 @@ private:
     int64_t fired_ = 0;
 };
 
+// Counts the ships lost to collisions, handing all the damage work on to the game's: a ship that
+// starts dying from a hit dealt while a collision is checked was lost to it.
+class TArena::TCollision_Tally final : public IShip_Damage {
+public:
+    explicit TCollision_Tally(IShip_Damage& inner) : inner_(inner) {}
+    void Regenerate(TShip& ship, int32_t elapsed_ms) override { inner_.Regenerate(ship, elapsed_ms); }
+    void Update_Smoke(TShip& ship, int32_t elapsed_ms) override { inner_.Update_Smoke(ship, elapsed_ms); }
+    void Check_Collision(TShip& ship) override {
+        checking_ = true;
+        inner_.Check_Collision(ship);
+        checking_ = false;
+    }
+    void Death_Sequence(TShip& ship, int32_t elapsed_ms) override { inner_.Death_Sequence(ship, elapsed_ms); }
+    void Take_Hit(TShip& ship, uint16_t attacker_id, uint8_t damage_type, const TVector& hit_point,
+                  double amount) override {
+        const bool was_dying = ship.destruction.dying;
+        inner_.Take_Hit(ship, attacker_id, damage_type, hit_point, amount);
+        lost_ += checking_ && !was_dying && ship.destruction.dying ? 1 : 0;
+    }
+    double Shield_Toward(const TShip& ship, const TVector& point) const override {
+        return inner_.Shield_Toward(ship, point);
+    }
+    int32_t Lost() const { return lost_; }
+
+private:
+    IShip_Damage& inner_;
+    bool checking_ = false;
+    int32_t lost_ = 0;
+};
+
 // The arena's campaign rules: each side's race is allied with itself only, so the two fight.
 class TArena::TArena_Rules final : public ICampaign_Rules {
 public:
@@ -133,10 +192,12 @@ public:
 
 TArena::TArena()
     : launcher_(std::make_unique<TCounting_Launcher>(*game_services_.Services().projectiles)),
+      collisions_(std::make_unique<TCollision_Tally>(*game_services_.Services().damage)),
       rules_(std::make_unique<TArena_Rules>()) {
     game_services_.Set_Campaign_Rules(rules_.get());
     services_ = game_services_.Services();
     services_.projectiles = launcher_.get();
+    services_.damage = collisions_.get();
 }
 
 TArena::~TArena() {
@@ -148,6 +209,10 @@ TArena::~TArena() {
 
 int64_t TArena::Projectiles_Fired() const {
     return launcher_->Fired();
+}
+
+int32_t TArena::Collision_Losses() const {
+    return collisions_->Lost();
 }
 
 bool TArena::Can_Fight() const {
@@ -267,14 +332,15 @@ bool TArena::Populate(TSpace_Object_List& list, int32_t count, TWDirectX* device
     }
     list.Clear();
     placed_ids_.clear();
-    if (!list.Setup_Map(kMap_Size, kMap_Size)) {
+    const int32_t map_size = Map_Size_For(count);
+    if (!list.Setup_Map(map_size, map_size)) {
         error = "the arena's system could not be set up";
         return false;
     }
     list.Set_Map_Name("Arena");
     const TTexture_Resolver resolve = Folder_Texture_Resolver(
         {Content_File(campaign_folder_, "Images"), Content_File(campaign_folder_.parent_path(), "Images")});
-    const double centre = kMap_Size / 2.0;
+    const double centre = map_size / 2.0;
     std::array<int32_t, 2> per_side{};
     for (int32_t n = 0; n < count; ++n) {
         const size_t s = static_cast<size_t>(n % 2);
@@ -328,7 +394,7 @@ bool TArena::Populate(TSpace_Object_List& list, int32_t count, TWDirectX* device
         }
 
         TShip_Pilot& pilot = ship->pilot;
-        pilot.mind = TAI_Mind(kMap_Size, kMap_Size);
+        pilot.mind = TAI_Mind(map_size, map_size);
         pilot.response_range = kArena_Response_Range;
         pilot.ai_script_within = side.ai_within;
         pilot.ai_script_outside = side.ai_outside;
@@ -340,16 +406,22 @@ bool TArena::Populate(TSpace_Object_List& list, int32_t count, TWDirectX* device
 
         // Two facing blocks: side 1 on the left facing +x, side 2 on the right facing -x.
         const int32_t side_count = (count + 1 - static_cast<int32_t>(s)) / 2;
-        const int32_t rows = std::clamp(side_count, 1, kShips_Per_Column);
-        const double file_spacing = rows > 1 ? std::min(kMax_File_Spacing, kColumn_Length / (rows - 1)) : 0.0;
-        const int32_t column = rank / rows;
-        const int32_t row = rank % rows;
+        const TSide_Formation formation = Side_Formation(side_count);
+        const int32_t column = rank / formation.rows;
+        const int32_t row = rank % formation.rows;
         const double direction = s == 0 ? -1.0 : 1.0;
         const double x = centre + direction * (kFront_Gap / 2 + column * kColumn_Spacing);
         // Every second column is shifted half a file, so the ranks behind look through the gaps.
-        const double y = centre + (row - (rows - 1) / 2.0 + (column % 2) * 0.5) * file_spacing;
-        ship->Set_Position(static_cast<float>(std::clamp(x, 20.0, kMap_Size - 20.0)),
-                           static_cast<float>(std::clamp(y, 20.0, kMap_Size - 20.0)), 0);
+        const double y = centre + (row - (formation.rows - 1) / 2.0 + (column % 2) * 0.5) * formation.file_spacing;
+        const TVector wanted{static_cast<float>(std::clamp(x, 20.0, map_size - 20.0)),
+                             static_cast<float>(std::clamp(y, 20.0, map_size - 20.0)), 0};
+        // Its place in the block, or the nearest where it touches nobody.
+        const std::optional<TVector> spot = Find_Spawn_Spot(list, wanted, ship->Get_Radius(), Global_Random());
+        if (!spot) {
+            error = "the arena's system has no room for " + id.ship_name;
+            return false;
+        }
+        ship->Set_Position(spot->x, spot->y, spot->z);
         ship->flight.heading = s == 0 ? 1.5 * std::numbers::pi : 0.5 * std::numbers::pi;
         ship->flight.desired_heading = ship->flight.heading;
         ship->flight.target_heading = ship->flight.heading;
@@ -422,6 +494,18 @@ void TArena::Step(TSpace_Object_List& list, int32_t elapsed_ms) {
     list.Prepare_All();
 }
 
+int32_t TArena::Map_Size_For(int32_t ships) {
+    double needed = kMap_Size;
+    for (int32_t side = 0; side < 2; ++side) {
+        const TSide_Formation f = Side_Formation((std::max(ships, 0) + 1 - side) / 2);
+        const double deep = kFront_Gap + 2 * (f.columns - 1) * kColumn_Spacing;
+        const double tall = (f.rows - 1 + 0.5) * f.file_spacing;
+        needed = std::max({needed, deep + 2 * kEdge_Room, tall + 2 * kEdge_Room});
+    }
+    // In whole hundreds.
+    return static_cast<int32_t>(std::ceil(needed / 100.0)) * 100;
+}
+
 TArena_Summary TArena::Summary(const TSpace_Object_List& list, double sim_seconds,
                                double wall_seconds) const {
     TArena_Summary summary;
@@ -465,6 +549,8 @@ int Run_Arena_Headless(const std::filesystem::path& data_folder, int32_t ships, 
     }
     const double wall = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
     const TArena_Summary summary = arena.Summary(list, steps * kStep_Ms / 1000.0, wall);
+    // The arena has no player's ship.
+    out << Player_Status_Line(&list, 0) << '\n';
     list.Clear();
     out << summary.Line() << '\n';
     return 0;
@@ -507,8 +593,8 @@ bool Load_Arena_Scene(TFrm_Main& frame, TDC_Main& screen, TArena& arena,
     camera.follow = false;
     camera.view_mode = kView_Above_And_Behind_Ship;
     camera.zoom = 8;
-    camera.pan_x = TArena::kMap_Size / 2.0f / 0.5f / camera.zoom;
-    camera.pan_y = TArena::kMap_Size / 2.0f / 0.5f / camera.zoom;
+    camera.pan_x = static_cast<float>(list->Map_Width()) / 2.0f / 0.5f / camera.zoom;
+    camera.pan_y = static_cast<float>(list->Map_Height()) / 2.0f / 0.5f / camera.zoom;
     camera.tilt = -25;
     camera.height = 40;
     frame.Set_Distances_Of(View_Distances_Of);
@@ -519,7 +605,7 @@ bool Load_Arena_Scene(TFrm_Main& frame, TDC_Main& screen, TArena& arena,
         const std::vector<TShip*> ships = arena.Living_Ships(*list);
         return std::vector<const TShip*>(ships.begin(), ships.end());
     };
-    auto stars = std::make_shared<std::vector<TLit_Vertex>>(Arena_Star_Points());
+    auto stars = std::make_shared<std::vector<TLit_Vertex>>(Arena_Star_Points(list->Map_Width()));
     screen.draw_backdrop = [stars](TWDirectX& d) {
         d.Set_Render_State(TRender_State::Lighting, 0);
         d.Set_Render_State(TRender_State::Alpha_Blend, 0);

@@ -52,7 +52,7 @@ struct TArena_Summary {
 // The arena's world: content, services and the ships of both sides in a lent object list.
 class TArena {
 public:
-    // The system's size, whatever the number of ships.
+    // The standard system's size, which holds up to 506 ships in their starting blocks.
     static constexpr int32_t kMap_Size = 1600;
     static constexpr int32_t kMax_Ships = 2000;
 
@@ -68,7 +68,11 @@ public:
     bool Load_Content(const std::filesystem::path& data_folder, std::string& error);
     // The campaign's bitmap effects, as Load_Content read them.
     TBitmap_Effect_List& Bitmap_Effects() { return bitmap_effects_; }
-    // Sets the list's map up and places count ships, alternating sides, in two facing groups. With
+    // The side of the square system that holds this many ships in their starting blocks: the
+    // standard size, or more for a crowd.
+    static int32_t Map_Size_For(int32_t ships);
+    // Sets the list's map up and places count ships, alternating sides, in two facing groups, each
+    // ship where it touches no other (its place in the group when that is free). With
     // a device the ships load their models (their textures from textures when given). False with
     // the reason when a ship cannot be made.
     bool Populate(TSpace_Object_List& list, int32_t count, TWDirectX* device, TTexture_List* textures,
@@ -91,12 +95,15 @@ public:
     // The game's AI script, which the arena loads and its pilots fly by.
     const TAI_Script& Script() const { return Current_AI_Script().Script(); }
     int64_t Projectiles_Fired() const;
+    // The ships that started dying from a collision (with a ship or anything else they touched).
+    int32_t Collision_Losses() const;
     // Whether the game lends ships real weapons, damage and projectiles (without any of them
     // nobody can be hurt).
     bool Can_Fight() const;
 
 private:
     class TCounting_Launcher;
+    class TCollision_Tally;
     class TArena_Rules;
 
     std::filesystem::path campaign_folder_;
@@ -115,6 +122,7 @@ private:
     std::vector<uint16_t> fitted_components_;
     TGame_Ship_Services game_services_;
     std::unique_ptr<TCounting_Launcher> launcher_;
+    std::unique_ptr<TCollision_Tally> collisions_;
     std::unique_ptr<TArena_Rules> rules_;
     TShip_Services services_;
     int32_t placed_ = 0;
@@ -122,8 +130,8 @@ private:
 };
 
 // Runs the arena without a window for seconds of game time in 20 ms steps, as fast as it can,
-// and writes the summary line last to out. Problems go to err. The exit code: 0, or 1 when the
-// arena could not be set up.
+// and writes "player: none" (the arena has no player's ship) and then the summary line last to
+// out. Problems go to err. The exit code: 0, or 1 when the arena could not be set up.
 int Run_Arena_Headless(const std::filesystem::path& data_folder, int32_t ships, double seconds,
                        std::ostream& out, std::ostream& err);
 

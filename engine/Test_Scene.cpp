@@ -17,6 +17,7 @@
 #include "space/BitmapEffects.h"
 #include "space/Class_XFiles.h"
 #include "space/SpaceObjectList.h"
+#include "space/Spawn_Placement.h"
 #include "space/TextureList.h"
 #include "space/XFileObject.h"
 
@@ -653,8 +654,15 @@ bool Load_Test_Scene(TFrm_Main& frame, TDC_Main& screen, const std::filesystem::
             ship->identity.event_name = name;
             ship->flight.heading = heading;
             ship->flight.desired_heading = heading;
-            // The Concord (the player's side) is group 1 and the raiders group 2; each hunts the other,
-            // so the raiders come for the player and the escort goes for the raiders.
+            // Where it was meant to be, or the nearest spot where it touches nothing.
+            const std::optional<TVector> spot = Find_Spawn_Spot(*list, at, ship->Get_Radius(), Global_Random());
+            if (!spot) {
+                return nullptr;
+            }
+            // The Concord (the player's side) is group 1 and the raiders group 2. Nobody hunts from
+            // the start, so a captain has time to learn the controls: the raiders lurk between the
+            // planet and the station and fall on whoever comes near, and the escort waits on
+            // station by the player and fights whatever comes near.
             TShip_Pilot& pilot = ship->pilot;
             pilot.group_id = race == 1 ? 1 : 2;
             if (computer) {
@@ -663,11 +671,11 @@ bool Load_Test_Scene(TFrm_Main& frame, TDC_Main& screen, const std::filesystem::
                 if (script_loaded) {
                     pilot.mind = TAI_Mind(kMap_Size, kMap_Size);
                     pilot.ai_script_within = race == 1 ? "Skirmisher" : "Brawler";
-                    pilot.ai_script_outside = "Patrol Calm";
-                    pilot.hunted_group_id = race == 1 ? 2 : 1;
+                    pilot.ai_script_outside = race == 1 ? "Turret" : "Patrol Calm";
+                    pilot.patrol_pattern = race == 1 ? "" : "planet to planet";
                 }
             }
-            return Add(*list, device, std::move(ship), at);
+            return Add(*list, device, std::move(ship), *spot);
         };
         // h points along (-sin h, cos h): the player starts south-west of the star facing it.
         ship_ptr = make("Kite Patrol Cutter", "Player Ship", false, 1,
@@ -689,7 +697,13 @@ bool Load_Test_Scene(TFrm_Main& frame, TDC_Main& screen, const std::filesystem::
         // The raiders fly Gallow hulls, so they look like the enemy they are.
         const char* raider_class = flyable({"Shiv Raider", "Shrike Gunboat", "Kite Patrol Cutter"});
         const char* scout_class = flyable({"Shiv Raider", "Wren Courier", "Kite Patrol Cutter"});
-        escort_ptr = make(escort_class, "Escort", true, 1, TVector{centre.x - 280, centre.y - 220, 0}, -0.9);
+        // The escort starts off the player's port quarter and keeps station on the player's ship.
+        TShip* escort = make(escort_class, "Escort", true, 1, TVector{centre.x - 300, centre.y - 240, 0}, -0.9);
+        if (escort != nullptr) {
+            escort->pilot.follow_target_id = ship_ptr != nullptr ? ship_ptr->Get_Id() : 0;
+            escort->pilot.follow_distance = 100;
+        }
+        escort_ptr = escort;
         make(raider_class, "Raider Leader", true, 2, TVector{centre.x + 40, centre.y - 250, 0}, 2.4);
         make(raider_class, "Raider Wing", true, 2, TVector{centre.x + 70, centre.y - 230, 0}, 2.4);
         make(scout_class, "Raider Scout", true, 2, TVector{centre.x - 60, centre.y + 60, 0}, 3.6);

@@ -148,9 +148,9 @@ public:
     // Gives every fighter the carrier has out an order (kFighter_Order_...).
     virtual void Order_Fighters(TShip& /*carrier*/, uint16_t /*order*/) {}
     // Whether the object target_id lies in the firing arc of the ship's firing point (1 ... the
-    // model's count). Firing point 0, the ship's centre, covers every direction.
-    virtual bool In_Arc(const TShip& /*ship*/, uint16_t /*target_id*/, uint16_t firing_point) const {
-        return firing_point == 0;
+    // model's count). Firing point 0 has no arc: false.
+    virtual bool In_Arc(const TShip& /*ship*/, uint16_t /*target_id*/, uint16_t /*firing_point*/) const {
+        return false;
     }
     // The number of the carrier's fighters still out in its star system (the HUD shows it).
     virtual int32_t Fighters_Out_Count(const TShip& /*carrier*/) const { return 0; }

@@ -180,7 +180,7 @@ void TShip_Flight_Control::Steer(TShip& ship) {
         break;
     }
 
-    if (ship.identity.computer_controlled && Has_Destination(f)) {
+    if (ship.identity.computer_controlled && Has_Destination(f) && !f.straight_course) {
         Refresh_Waypoint(ship);
     } else {
         f.waypoint_x = f.destination_x;
@@ -207,6 +207,9 @@ void TShip_Flight_Control::Control_Speed(TShip& ship) {
 
     // The speed to reach.
     double target = computer ? top : std::max(0.0, f.desired_speed);
+    if (computer && f.straight_course) {
+        target = std::clamp(f.straight_course_speed, 0.0, target);
+    }
     if (!computer && Outside_Map(ship)) {
         target = low;
     }

@@ -25,9 +25,10 @@ class TShip_Flight_Control final : public IShip_Flight {
 public:
     // Sets the target heading and turns the ship (or rotates and tracks a platform). A computer
     // ship with a destination flies along the waypoints of the path search, refreshed every few
-    // steps; a dying ship keeps its heading at death.
+    // steps, or straight for it while on a straight course; a dying ship keeps its heading at death.
     void Steer(TShip& ship) override;
-    // Accelerates toward the target speed, brakes for sharp turns and when the waypoint comes
+    // Accelerates toward the target speed (a computer ship's top speed, no more than its straight
+    // course speed while on one), brakes for sharp turns and when the waypoint comes
     // near, and stops a computer ship that has arrived (its destination is then cleared). The
     // player's ship beyond the map edge is held to a tenth of its top speed. Never below 0.
     void Control_Speed(TShip& ship) override;

@@ -338,13 +338,8 @@ uint16_t TShip_Weapons_Control::Firing_Point_Of(const TShip& ship, const TInvent
 bool TShip_Weapons_Control::In_Arc(const TShip& ship, uint16_t target_id, uint16_t firing_point) const {
     const TSpace_Object_List* list = ship.List();
     const TSpace_Object* target = list != nullptr ? list->Find(target_id) : nullptr;
-    if (target == nullptr) {
-        return false;
-    }
-    if (firing_point == 0) {
-        return true;
-    }
-    if (firing_point > ship.Firing_Point_Count()) {
+    // Firing point 0 is no firing point: it has no arc, so nothing lies in it.
+    if (target == nullptr || firing_point == 0 || firing_point > ship.Firing_Point_Count()) {
         return false;
     }
     TVector point{};

@@ -193,6 +193,12 @@ struct TShip_Flight {
     double waypoint_x = kNo_Destination;
     double waypoint_y = kNo_Destination;
     int32_t path_timer = 0;
+    // Not saved: set while the pilot turns aside from something about to touch the ship. The ship
+    // then flies straight for its destination, a point in open space next to it (the path search
+    // would only find the two hulls' cells crowded and hold the ship where it can be hit), no faster
+    // than the straight course speed: a ship with something ahead brakes while it turns away.
+    bool straight_course = false;
+    double straight_course_speed = 0.0;
 
     friend bool operator==(const TShip_Flight&, const TShip_Flight&) = default;
 };
@@ -249,6 +255,15 @@ struct TShip_Pilot {
     int32_t think_timer = 0;
     int32_t proximity_timer = 0;
     int32_t speech_timer = 0;
+    // Not saved: the computer pilot's collision reflex. While something is about to touch this
+    // one, the ship flies to a point aside (avoid x, y) and keeps the destination it had (resume
+    // x, y) to take back once clear.
+    int32_t avoid_timer = 0;  // ms since the pilot last looked
+    bool avoiding = false;
+    double avoid_x = 0.0;
+    double avoid_y = 0.0;
+    double resume_x = 0.0;
+    double resume_y = 0.0;
 
     friend bool operator==(const TShip_Pilot&, const TShip_Pilot&) = default;
 };

@@ -19,12 +19,6 @@ const NullViewTest kNo_View;
 NullLightSink no_light;
 const DebugSwitches kNo_Switches;
 
-// Kinds recorded in the collision grid: planets, asteroids, ships, stars and mines.
-bool Is_Grid_Kind(uint8_t kind) {
-    return kind == kKind_Planet || kind == kKind_Asteroid || kind == kKind_Ship || kind == kKind_Star ||
-           kind == kKind_Mine;
-}
-
 // Clamps a coordinate to [low, high]; NaN gives low.
 double Clamp_Coordinate(double value, double low, double high) {
     if (std::isnan(value)) {
@@ -34,6 +28,11 @@ double Clamp_Coordinate(double value, double low, double high) {
 }
 
 }  // namespace
+
+bool Is_Collision_Kind(uint8_t kind) {
+    return kind == kKind_Planet || kind == kKind_Asteroid || kind == kKind_Ship || kind == kKind_Star ||
+           kind == kKind_Mine;
+}
 
 TSpace_Object_List::TSpace_Object_List() : view_(&kNo_View), light_(&no_light), switches_(&kNo_Switches) {}
 
@@ -442,7 +441,7 @@ int32_t TSpace_Object_List::Draw_Entry_Count() const {
 void TSpace_Object_List::Rebuild_Grid() {
     grid_.Clear(switches_->collisiongrid);
     for (const auto& object : slots_) {
-        if (Is_Grid_Kind(object->Get_Kind())) {
+        if (Is_Collision_Kind(object->Get_Kind())) {
             grid_.Insert(object->id_, object->position_.x, object->position_.y, object->Grid_Radius());
         }
     }
@@ -459,6 +458,18 @@ TNear_Ids TSpace_Object_List::Ships_Near(const TSpace_Object& ship, double range
         }
         // Planets, asteroids, stars and mines share the grid; only ships are wanted here.
         if (Find_Ship(id) != nullptr) {
+            ids.Add(id);
+        }
+        return !ids.Full();
+    });
+    return ids;
+}
+
+TNear_Ids TSpace_Object_List::Collision_Objects_Near(const TSpace_Object& object, double range) const {
+    TNear_Ids ids;
+    TId_Set judged;
+    grid_.Visit_Square(object.position_.x, object.position_.y, range, [&](uint16_t id) {
+        if (judged.Insert(id) && id != object.id_ && Find(id) != nullptr) {
             ids.Add(id);
         }
         return !ids.Full();

@@ -20,6 +20,10 @@ struct DebugSwitches;
 // A set of object types 1 ... 19 (bit n for type n).
 using TObject_Type_Set = std::bitset<20>;
 
+// Whether objects of this kind are recorded in the collision grid, so moving ships collide with
+// them: planets, asteroids, ships, stars and mines.
+bool Is_Collision_Kind(uint8_t kind);
+
 // Every object of the current star system, held in slots sorted by 16-bit id. Hands out the ids,
 // steps every object once per update, frees killed objects at the purge (never while the update runs),
 // keeps the collision grid that weapons, the AI and the path search query, and saves and loads the
@@ -167,6 +171,9 @@ public:
     // Up to 100 ships, other than this one, recorded in the cells of the square of half side range
     // around it.
     TNear_Ids Ships_Near(const TSpace_Object& ship, double range) const;
+    // The same for every object recorded in the grid (ships, planets, asteroids, stars and mines)
+    // other than the object itself: what it could collide with.
+    TNear_Ids Collision_Objects_Near(const TSpace_Object& object, double range) const;
     // Up to 100 objects, in id order, whose type is in the set and whose distance from the object is
     // at most range (the object itself included when its type is in the set).
     TNear_Ids Objects_Of_Types_Near(const TSpace_Object& object, const TObject_Type_Set& types,

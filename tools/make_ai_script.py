@@ -8,15 +8,18 @@ distances to the target and lasting a random time. An AI type may name a "Hurt A
 fly instead while their interior or crew is below "Hurt Below Percent": brawlers break off and
 skirmish when hurt, and skirmishers and snipers run when badly hurt.
 
-Weapon reach in this campaign is 50 to 100 units and the guns sit in arcs of about 60 degrees either
-side of the nose. Computer ships brake for every waypoint and every sharp turn, a destination on a
-ship's hull makes the path search lead round that hull a cell or two at a time (so the pilot creeps
-in), and rammed hulls both take the other's interior and shields. So pilots close in by flying to
-the nearest point of a ring round their target, in open space, at full speed, and keep their
-distance: brawlers fly a seven-pointed star round the target (each leg starts with the target 39
-degrees off the nose and passes it 56 off its centre) and break away inside 60; skirmishers make
-strafing runs that pass 50 to the side and break away inside 70. Hurt brawlers turn skirmisher;
-hurt skirmishers and snipers run. No type chases: a "Chase" flies at the target's own hull.
+Weapon reach in this campaign is 50 to 100 units (the raiders' rivet cannon reaches 55) and the guns
+sit in arcs of about 60 degrees either side of the nose; the largest hulls have a radius of 20, so
+two of them touch at 40. Computer ships brake for every waypoint and every sharp turn, a destination
+on a ship's hull makes the path search lead round that hull a cell or two at a time (so the pilot
+creeps in), and rammed hulls both take the other's interior and shields. So pilots close in by
+flying to the nearest point of a ring round their target, in open space, at full speed, and fight
+inside their guns' reach but clear of the hull: brawlers fly a seven-pointed star round the target
+(each leg starts with the target 39 degrees off the nose and passes it 45 off its centre, inside
+every gun's reach) and break away only inside 35; skirmishers make strafing runs that pass 50 to
+the side and break away inside 40. A pattern whose legs all pass beyond a ship's guns leaves it
+circling its target without a shot. Hurt brawlers turn skirmisher; hurt skirmishers and snipers
+run. No type chases: a "Chase" flies at the target's own hull.
 """
 import math
 import os
@@ -35,8 +38,8 @@ def ring(radius, points, start_degrees=0):
 
 PATTERNS = [
     # The brawler's circling fight: a seven-pointed star round the target, taking every second point
-    # of a ring of 90, so each leg is a gun run that passes the target 56 off its centre.
-    ("Tight Circle", "Target Position", [ring(90, 7)[(2*i) % 7] for i in range(7)]),
+    # of a ring of 72, so each leg is a gun run that passes the target 45 off its centre.
+    ("Tight Circle", "Target Position", [ring(72, 7)[(2*i) % 7] for i in range(7)]),
     # Closing in from afar: a ring of 70 round the target, flown from the point nearest the ship,
     # so the destination lies in open space beside the target rather than on its hull.
     ("Close In", "Target Position", ring(70, 8)),
@@ -62,13 +65,13 @@ AI_TYPES = [
     ]),
     ("Brawler", "Skirmisher", 50, [
         ("Pattern", 100, 1000, 2000, 110, FAR, [("Close In", 100)]),
-        ("Pattern", 50, 3000, 5000, 60, 130, [("Tight Circle", 100)]),
-        ("Evade", 100, 1500, 2500, 0, 60, []),
+        ("Pattern", 50, 3000, 5000, 35, 130, [("Tight Circle", 100)]),
+        ("Evade", 100, 1500, 2500, 0, 35, []),
     ]),
     ("Skirmisher", "Coward", 25, [
         ("Pattern", 100, 1000, 2000, 120, FAR, [("Close In", 100)]),
-        ("Pattern", 80, 3000, 6000, 60, 140, [("Strafe Run", 100)]),
-        ("Evade", 100, 1500, 2500, 0, 70, []),
+        ("Pattern", 80, 3000, 6000, 40, 140, [("Strafe Run", 100)]),
+        ("Evade", 100, 1500, 2500, 0, 40, []),
     ]),
     ("Sniper", "Coward", 40, [
         ("Pattern", 100, 2000, 4000, 100, FAR, [("Sniper Ring", 100)]),

@@ -153,12 +153,19 @@ const Situation kSituations[] = {
          s.pilot.current_target_id = k.list.Add(std::move(rock));
      },
      "Idler", std::nullopt},
-    {"a followed ship farther than the follow distance is followed",
+    {"a followed ship farther than the follow distance is closed on, to a station clear of its hull",
      [](Arena_Kit& k, TShip& s) {
          s.pilot.follow_target_id = k.Ship(700, 500).Get_Id();
          s.pilot.follow_distance = 80;
      },
-     nullptr, TMap_Point{700, 500}},
+     // Three quarters of the follow distance from the followed ship, on the follower's side.
+     nullptr, TMap_Point{640, 500}},
+    {"a follow distance shorter than the two hulls keeps station 20 clear of them",
+     [](Arena_Kit& k, TShip& s) {
+         s.pilot.follow_target_id = k.Ship(500, 700).Get_Id();
+         s.pilot.follow_distance = 12;
+     },
+     nullptr, TMap_Point{500, 660}},
     {"a followed ship within the follow distance leaves it to the script",
      [](Arena_Kit& k, TShip& s) {
          s.pilot.follow_target_id = k.Ship(550, 500).Get_Id();
@@ -286,6 +293,164 @@ TEST(AIPilot, SearchAndDestroyHasNoPatrolPointSoTheScriptFlies) {
     kit.pilot.Navigate(ship);
     EXPECT_EQ(ship.pilot.patrol_x, kNo_Patrol_Point);
     EXPECT_EQ(ship.pilot.mind.ai_name, "Idler");
+}
+
+// --- The collision reflex ---
+
+// A ship of radius 10 under way: heading h (its nose along (-sin h, cos h)), speed per step.
+TShip& Under_Way(Arena_Kit& kit, double x, double y, double heading, double speed) {
+    TShip& ship = kit.Ship(x, y);
+    ship.flight.heading = heading;
+    ship.flight.speed = speed;
+    ship.flight.top_speed = 1.2;
+    return ship;
+}
+
+// A body of a kind nothing steers, of radius 10.
+class Body final : public TSpace_Object {
+public:
+    explicit Body(uint8_t kind) : kind_(kind) { Set_Radius(10); }
+    uint8_t Get_Kind() const override { return kind_; }
+    TSpace_Object_Type Get_Type() const override { return TSpace_Object_Type::Asteroid; }
+
+private:
+    uint8_t kind_;
+};
+
+uint16_t Add_Body(Arena_Kit& kit, uint8_t kind, float x, float y) {
+    auto body = std::make_unique<Body>(kind);
+    body->Set_Position(x, y, 0);
+    return kit.list.Add(std::move(body));
+}
+
+TEST(CollisionReflex, ShipsMeetingHeadOnStopAndEachTurnToItsOwnRight) {
+    Arena_Kit kit;
+    TShip& north = Under_Way(kit, 500, 500, 0, 1);                // flying toward +y
+    TShip& south = Under_Way(kit, 500, 560, std::numbers::pi, 1);  // toward -y, 60 ahead
+    kit.list.Rebuild_Grid();
+    const std::optional<TCollision_Avoidance> a = Collision_Avoidance(north);
+    const std::optional<TCollision_Avoidance> b = Collision_Avoidance(south);
+    ASSERT_TRUE(a && b);
+    // Each turns 56 degrees off its nose (on 1, aside 1.5), 60 out, toward its own right: so they
+    // part on either side.
+    const double aside = 60 * 1.5 / std::hypot(1.0, 1.5);
+    const double on = 60 / std::hypot(1.0, 1.5);
+    EXPECT_NEAR(a->point.x, 500 + aside, 1e-6);
+    EXPECT_NEAR(a->point.y, 500 + on, 1e-6);
+    EXPECT_NEAR(b->point.x, 500 - aside, 1e-6);
+    EXPECT_NEAR(b->point.y, 560 - on, 1e-6);
+    // The other is ahead and closing: both stop while they turn.
+    EXPECT_EQ(a->speed, 0.0);
+    EXPECT_EQ(b->speed, 0.0);
+}
+
+struct ClearWayCase {
+    const char* name;
+    std::function<void(Arena_Kit&, TShip&)> setup;  // around a ship at (500, 500) flying +y at 1
+    friend void PrintTo(const ClearWayCase& c, std::ostream* os) { *os << c.name; }
+};
+
+const ClearWayCase kClearWays[] = {
+    {"nothing near", [](Arena_Kit&, TShip&) {}},
+    {"a ship on a parallel course beside it", [](Arena_Kit& k, TShip&) { Under_Way(k, 530, 500, 0, 1); }},
+    {"a ship passing 40 abeam", [](Arena_Kit& k, TShip&) { Under_Way(k, 540, 560, std::numbers::pi, 1); }},
+    {"a ship that will meet it only beyond the look ahead",
+     [](Arena_Kit& k, TShip&) { Under_Way(k, 500, 600, std::numbers::pi, 1); }},
+    {"a mine ahead: mines are laid to be run into",
+     [](Arena_Kit& k, TShip&) { Add_Body(k, kKind_Mine, 500, 530); }},
+    {"a smoke puff ahead: nothing collides with it",
+     [](Arena_Kit& k, TShip&) { Add_Body(k, kKind_Smoke, 500, 530); }},
+    {"its own fighter alongside",
+     [](Arena_Kit& k, TShip& s) {
+         TShip& fighter = Under_Way(k, 505, 505, 0, 1);
+         fighter.craft.is_launched_fighter = true;
+         fighter.craft.carrier_id = s.Get_Id();
+         s.craft.fighters_out = {fighter.Get_Id()};
+     }},
+    {"its carrier alongside",
+     [](Arena_Kit& k, TShip& s) {
+         TShip& carrier = Under_Way(k, 505, 505, 0, 1);
+         s.craft.is_launched_fighter = true;
+         s.craft.carrier_id = carrier.Get_Id();
+         carrier.craft.fighters_out = {s.Get_Id()};
+     }},
+};
+
+class ClearWay : public ::testing::TestWithParam<ClearWayCase> {};
+
+TEST_P(ClearWay, NeedsNoAvoiding) {
+    const ClearWayCase& c = GetParam();
+    Arena_Kit kit;
+    TShip& ship = Under_Way(kit, 500, 500, 0, 1);
+    c.setup(kit, ship);
+    kit.list.Rebuild_Grid();
+    EXPECT_FALSE(Collision_Avoidance(ship).has_value()) << c.name;
+}
+INSTANTIATE_TEST_SUITE_P(CollisionReflex, ClearWay, ::testing::ValuesIn(kClearWays), Row_Name());
+
+TEST(CollisionReflex, AnAsteroidAheadIsPassedByStoppingAndTurning) {
+    Arena_Kit kit;
+    TShip& ship = Under_Way(kit, 500, 500, 0, 1);
+    Add_Body(kit, kKind_Asteroid, 500, 530);
+    kit.list.Rebuild_Grid();
+    const std::optional<TCollision_Avoidance> a = Collision_Avoidance(ship);
+    ASSERT_TRUE(a);
+    EXPECT_GT(a->point.x, 500);  // dead ahead: its right
+    EXPECT_GT(a->point.y, 500);  // still forward
+    EXPECT_EQ(a->speed, 0.0);
+}
+
+TEST(CollisionReflex, AShipAlreadyTooCloseBacksAwayAndMayMakeWay) {
+    Arena_Kit kit;
+    TShip& ship = Under_Way(kit, 500, 500, 0, 0);
+    Under_Way(kit, 500, 515, 0, 0);  // 15 ahead, both still: hulls of 10 with no room between
+    kit.list.Rebuild_Grid();
+    const std::optional<TCollision_Avoidance> a = Collision_Avoidance(ship);
+    ASSERT_TRUE(a);
+    // Straight back and to its right, 60 out; nothing is closing, so it may speed up.
+    EXPECT_NEAR(a->point.x, 500 + 60 / std::sqrt(2.0), 1e-6);
+    EXPECT_NEAR(a->point.y, 500 - 60 / std::sqrt(2.0), 1e-6);
+    EXPECT_EQ(a->speed, 1.2);
+}
+
+TEST(CollisionReflex, TheShipTurnsAsideAndTakesItsDestinationBackOnceClear) {
+    Arena_Kit kit;
+    TShip& ship = Under_Way(kit, 500, 500, 0, 1);
+    ship.Set_Destination(500, 900);
+    const uint16_t rock = Add_Body(kit, kKind_Asteroid, 500, 530);
+    kit.list.Rebuild_Grid();
+    // The reflex looks every 60 ms of game time.
+    Avoid_Collisions(ship, 40);
+    EXPECT_FALSE(ship.pilot.avoiding);
+    Avoid_Collisions(ship, 20);
+    ASSERT_TRUE(ship.pilot.avoiding);
+    EXPECT_NE(ship.flight.destination_x, 500);
+    EXPECT_TRUE(ship.flight.straight_course);
+    EXPECT_EQ(ship.flight.straight_course_speed, 0.0);
+    // A destination the pilot gives meanwhile is the one taken back.
+    ship.Set_Destination(100, 100);
+    Avoid_Collisions(ship, 60);
+    EXPECT_NE(ship.flight.destination_x, 100);
+    kit.list.Kill(rock);
+    kit.list.Purge();
+    kit.list.Rebuild_Grid();
+    Avoid_Collisions(ship, 60);
+    EXPECT_FALSE(ship.pilot.avoiding);
+    EXPECT_FALSE(ship.flight.straight_course);
+    EXPECT_EQ(ship.flight.destination_x, 100);
+    EXPECT_EQ(ship.flight.destination_y, 100);
+}
+
+TEST(CollisionReflex, ThePilotRunsItEveryStepAfterItsThink) {
+    Arena_Kit kit;
+    TShip& ship = Under_Way(kit, 500, 500, 0, 1);
+    Add_Body(kit, kKind_Asteroid, 500, 530);
+    kit.list.Rebuild_Grid();
+    for (int tick = 0; tick < 3; ++tick) {
+        kit.pilot.Computer_Think(ship, 20);
+    }
+    EXPECT_TRUE(ship.pilot.avoiding);
+    EXPECT_TRUE(ship.flight.straight_course);
 }
 
 // --- The think schedule ---

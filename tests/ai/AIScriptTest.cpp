@@ -7,6 +7,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 
 #include <filesystem>
@@ -510,6 +511,59 @@ TEST(ShippedAIScript, LoadsCleanlyAndHasEveryAITypeOfTheContentDesign) {
     // Badly hurt brawlers end up running.
     EXPECT_EQ(script.Hurt_AI_Name("Brawler", 40), "Skirmisher");
     EXPECT_EQ(script.Hurt_AI_Name("Brawler", 10), "Coward");
+}
+
+// The closest a straight leg from a to b passes the origin.
+double Closest_Pass(double ax, double ay, double bx, double by) {
+    const double dx = bx - ax;
+    const double dy = by - ay;
+    const double length = dx * dx + dy * dy;
+    const double t = length > 0 ? std::clamp(-(ax * dx + ay * dy) / length, 0.0, 1.0) : 0.0;
+    return std::hypot(ax + t * dx, ay + t * dy);
+}
+
+TEST(ShippedAIScript, CloseRangePatternsPassTheTargetInsideGunReachAndClearOfItsHull) {
+    // The raiders' rivet cannon, the shortest-reaching gun of the campaign's fighting ships, reaches
+    // 55; the largest hulls have a radius of 20, so two of them touch at 40.
+    constexpr double kShortest_Reach = 55;
+    constexpr double kTwo_Largest_Hulls = 40;
+    TAI_Script script;
+    TAI_Script_File_Loader loader(kCampaign / "AIScript.txt", script, 1.0);
+    loader.Load();
+    ASSERT_TRUE(loader.Errors().empty()) << loader.Errors().front();
+    int checked = 0;
+    for (const char* name : {"Brawler", "Skirmisher"}) {
+        const TAI_Script_Ai_Type* type = script.Ai_Type(script.Find_AI_Type(name));
+        ASSERT_NE(type, nullptr) << name;
+        for (const TAI_Script_Ai_Type_State& state : type->states) {
+            // The states flown near the target: a band with an outer edge.
+            if (state.name != "Pattern" || state.max_distance >= 999999) {
+                continue;
+            }
+            for (const TAI_Script_Ai_Type_Used_Pattern& used : state.used_patterns) {
+                const TAI_Script_Pattern* pattern = nullptr;
+                for (const TAI_Script_Pattern& p : script.patterns) {
+                    pattern = p.name == used.pattern_name ? &p : pattern;
+                }
+                ASSERT_NE(pattern, nullptr) << used.pattern_name;
+                const size_t n = pattern->x_offsets.size();
+                double nearest = 1e9;
+                for (size_t k = 0; k < n; ++k) {
+                    const size_t next = (k + 1) % n;
+                    const double pass = Closest_Pass(pattern->x_offsets[k], pattern->y_offsets[k],
+                                                     pattern->x_offsets[next], pattern->y_offsets[next]);
+                    EXPECT_GE(pass, kTwo_Largest_Hulls) << name << " " << pattern->name << " leg " << k + 1;
+                    nearest = std::min(nearest, pass);
+                }
+                // Some leg brings every gun to bear, and passing that close does not make the pilot
+                // break away (a pass below the state's band would end the state at every pass).
+                EXPECT_LE(nearest, kShortest_Reach) << name << " " << pattern->name;
+                EXPECT_GE(nearest, state.min_distance) << name << " " << pattern->name;
+                ++checked;
+            }
+        }
+    }
+    EXPECT_EQ(checked, 2);
 }
 
 }  // namespace

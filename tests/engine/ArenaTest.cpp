@@ -163,20 +163,34 @@ TEST_F(ArenaPopulate, EveryShipHuntsItsOppositeNumberAndThenTheNearestEnemy) {
     EXPECT_EQ(ships[3]->pilot.hunted_group_id, ships[2]->pilot.group_id);
 }
 
+TEST(ArenaPlacing, TheStandardSystemHoldsUpTo506ShipsAndGrowsForACrowd) {
+    for (const int32_t ships : {0, 2, 20, 200, 308, 309, 506}) {
+        EXPECT_EQ(TArena::Map_Size_For(ships), TArena::kMap_Size) << ships;
+    }
+    // 507: 254 on one side, in 23 rows and 12 columns: 300 + 2 x 11 x 60 + 100 = 1720.
+    EXPECT_EQ(TArena::Map_Size_For(507), 1800);
+    // 1000 a side: 45 rows (the root of twice 1000, rounded up) in 23 columns, 60 apart both ways.
+    // 300 between the fronts and 22 columns behind each, 50 spare at either edge: 3040, in hundreds.
+    EXPECT_EQ(TArena::Map_Size_For(2000), 3100);
+}
+
 TEST(ArenaPlacing, ShipsStartInsideTheSystemWellApart) {
-    for (const int32_t count : {2, 20, 200}) {
+    for (const int32_t count : {2, 20, 200, 2000}) {
         TArena arena;
         TSpace_Object_List list;
         std::string error;
         ASSERT_TRUE(arena.Load_Content(kData, error)) << error;
         ASSERT_TRUE(arena.Populate(list, count, nullptr, nullptr, error)) << error;
+        const int32_t size = TArena::Map_Size_For(count);
+        EXPECT_EQ(list.Map_Width(), size);
+        EXPECT_EQ(list.Map_Height(), size);
         double nearest = std::numeric_limits<double>::infinity();
         for (int32_t a = 1; a <= list.Count(); ++a) {
             const TSpace_Object* one = list.Get_By_Slot(a);
             EXPECT_GE(one->Position().x, 20);
-            EXPECT_LE(one->Position().x, TArena::kMap_Size - 20);
+            EXPECT_LE(one->Position().x, size - 20);
             EXPECT_GE(one->Position().y, 20);
-            EXPECT_LE(one->Position().y, TArena::kMap_Size - 20);
+            EXPECT_LE(one->Position().y, size - 20);
             for (int32_t b = a + 1; b <= list.Count(); ++b) {
                 nearest = std::min(nearest, static_cast<double>(one->Distance_To(list.Get_By_Slot(b))));
             }
@@ -256,6 +270,76 @@ TEST(ArenaRun, ASeedReplaysTheSameFight) {
     EXPECT_EQ(Fingerprint(list), first);
     list.Clear();
 }
+
+// --- Collisions ---
+
+TEST(ArenaRun, AShipRammedIntoAnotherIsCountedAsLostToACollision) {
+    TArena arena;
+    if (!arena.Can_Fight()) {
+        GTEST_SKIP() << "ships cannot be hurt before the game lends them damage";
+    }
+    TSpace_Object_List list;
+    std::string error;
+    ASSERT_TRUE(arena.Load_Content(kData, error)) << error;
+    ASSERT_TRUE(arena.Populate(list, 2, nullptr, nullptr, error)) << error;
+    const std::vector<TShip*> ships = arena.Living_Ships(list);
+    ASSERT_EQ(ships.size(), 2u);
+    const TVector at = ships[0]->Position();
+    ships[1]->Set_Position(at.x + 5, at.y, at.z);
+    // Hits are found on the models where the last frame put them.
+    list.Prepare_All();
+    arena.Step(list, 20);
+    // Each takes the other's interior and shields: the raider (66 and 30) takes the courier's 94
+    // and 40 and is lost; the courier takes 96 and lives on, hurt.
+    ASSERT_EQ(ships[1]->identity.descriptive_class_name, "Shiv Raider");
+    EXPECT_TRUE(ships[1]->destruction.dying);
+    EXPECT_FALSE(ships[0]->destruction.dying);
+    EXPECT_LT(ships[0]->defence.internal, ships[0]->defence.internal_maximum);
+    EXPECT_EQ(arena.Collision_Losses(), 1);
+    EXPECT_EQ(arena.Summary(list, 0.02, 0).destroyed, 1);
+    list.Clear();
+}
+
+TEST(ArenaRun, TwoThousandShipsLoseNoneToCollisionsInTheFirstFiveSeconds) {
+    TArena arena;
+    if (!arena.Can_Fight()) {
+        GTEST_SKIP() << "ships cannot be hurt before the game lends them damage";
+    }
+    Global_Random().Seed(1);
+    TSpace_Object_List list;
+    std::string error;
+    ASSERT_TRUE(arena.Load_Content(kData, error)) << error;
+    ASSERT_TRUE(arena.Populate(list, TArena::kMax_Ships, nullptr, nullptr, error)) << error;
+    for (int32_t step = 0; step < 250; ++step) {
+        arena.Step(list, 20);
+    }
+    EXPECT_EQ(arena.Collision_Losses(), 0) << arena.Summary(list, 5, 0).Line();
+    list.Clear();
+}
+
+// Two ships alone fight it out: their pilots keep them inside their guns' reach until one of them
+// falls, and neither rams the other.
+class TwoShipDuel : public ::testing::TestWithParam<uint64_t> {};
+
+TEST_P(TwoShipDuel, EndsWithOneShipDestroyedByTheOthersGuns) {
+    TArena arena;
+    if (!arena.Can_Fight()) {
+        GTEST_SKIP() << "ships cannot fight before the game lends them weapons, damage and projectiles";
+    }
+    Global_Random().Seed(GetParam());
+    TSpace_Object_List list;
+    std::string error;
+    ASSERT_TRUE(arena.Load_Content(kData, error)) << error;
+    ASSERT_TRUE(arena.Populate(list, 2, nullptr, nullptr, error)) << error;
+    for (int32_t step = 0; step < 30000 && arena.Living_Ships(list).size() == 2; ++step) {
+        arena.Step(list, 20);
+    }
+    const TArena_Summary s = arena.Summary(list, 600, 0);
+    EXPECT_EQ(s.destroyed, 1) << s.Line();
+    EXPECT_EQ(arena.Collision_Losses(), 0) << s.Line();
+    list.Clear();
+}
+INSTANTIATE_TEST_SUITE_P(ArenaRun, TwoShipDuel, ::testing::Values(1, 2, 3));
 
 TEST(ArenaRun, TwentyShipsBothLoseShipsWithinFiveMinutes) {
     TArena arena;

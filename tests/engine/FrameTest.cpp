@@ -4,7 +4,9 @@
 #include "engine/Test_Scene.h"
 #include "foundation/GameOptions.h"
 #include "platform/FileSystem.h"
+#include "ships/SpaceObject_Ship.h"
 #include "space/Class_XFiles.h"
+#include "space/Spawn_Placement.h"
 #include "space/TextureList.h"
 
 #include "tests/support/RowName.h"
@@ -467,6 +469,29 @@ TEST_P(TestScene, PutsLitTexturedObjectsInTheListAndTheCameraOnTheShip) {
     const TVector ship = list->Find(f.info.ship_id)->Position();
     EXPECT_EQ(f.frame->Camera().look_at, ship);
     EXPECT_LT(f.frame->Camera().eye.z, 0.0f);
+}
+
+TEST(TestSceneShips, StartClearOfEverythingAndTheEscortKeepsStationOnThePlayer) {
+    TScene_Frame f(true);
+    ASSERT_TRUE(f.frame->Start());
+    ASSERT_TRUE(f.loaded) << f.error;
+    TSpace_Object_List& list = *f.context.Space_Objects();
+    const TShip* escort = nullptr;
+    int ships = 0;
+    for (int32_t slot = 1; slot <= list.Count(); ++slot) {
+        const TShip* ship = dynamic_cast<const TShip*>(list.Get_By_Slot(slot));
+        if (ship == nullptr) {
+            continue;
+        }
+        ++ships;
+        EXPECT_TRUE(Is_Spawn_Spot_Clear(list, ship->Position(), ship->Get_Radius(), kSpawn_Gap, ship->Get_Id()))
+            << ship->Get_Name();
+        escort = ship->Get_Name() == "Escort" ? ship : escort;
+    }
+    EXPECT_EQ(ships, 5);  // the player's, the escort and three raiders
+    ASSERT_NE(escort, nullptr);
+    EXPECT_EQ(escort->pilot.follow_target_id, f.info.ship_id);
+    EXPECT_GT(escort->pilot.follow_distance, 0);
 }
 
 TEST_P(TestScene, TheWorldStepsOnlyWhileTheGameIsNotPaused) {
