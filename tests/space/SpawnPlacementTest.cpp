@@ -1,6 +1,6 @@
 #include "space/Spawn_Placement.h"
 
-#include "TestObjects.h"
+#include "tests/support/TestObjects.h"
 #include "platform/Random.h"
 
 #include <gtest/gtest.h>
