@@ -266,11 +266,10 @@ void TMachine_Options::Read_Machine_Options() {
     r.Byte("Last Saved Game Slot", last_saved_game_slot, 0, 10, false, 0);
     r.Real("Brightness Increase", brightness_increase, -kMax_Brightness, kMax_Brightness);
 
-    // Bindings are read in order and stop at the first one that is missing; the ones after it keep
-    // their defaults even when they are stored. A binding whose line is damaged takes its default
-    // alone, and its line stays as written until the player rebinds that key.
-    int stop = 0;
-    for (int n = 1; n <= kKey_Binding_Count && stop == 0; ++n) {
+    // Each binding is read on its own: a missing or damaged one takes its default alone, so the
+    // player's other bindings survive a lost line (and are written back as they were). A damaged
+    // line stays as written until the player rebinds that key.
+    for (int n = 1; n <= kKey_Binding_Count; ++n) {
         auto read = store.Get_Integer(Key_Name(n));
         if (read.Ok()) {
             key_bindings[static_cast<size_t>(n - 1)] = read.value;
@@ -278,16 +277,6 @@ void TMachine_Options::Read_Machine_Options() {
             r.Ignore(Key_Name(n), read.line,
                      "\"" + Printable_Message_Text(read.text) + "\" is not a key number; its default " +
                          std::to_string(Default_Key_Binding(n)) + " is used");
-        } else {
-            stop = n;
-        }
-    }
-    for (int n = stop + 1; stop > 0 && n <= kKey_Binding_Count; ++n) {
-        auto later = store.Get_Text(Key_Name(n));
-        if (later.status != TSetting_Status::Missing) {
-            warnings_.push_back(file + ":" + std::to_string(later.line) + ": \"" + Key_Name(n) +
-                                "\" is not read because \"" + Key_Name(stop) +
-                                "\" is missing; its default is used");
         }
     }
     Reset_Key_Bindings(false);

@@ -176,7 +176,7 @@ TEST_F(MachineOptionsTest, StoredBindingsMeanVirtualKeysWithTheCtrlOffset) {
     EXPECT_TRUE(o.Warnings().empty());
 }
 
-TEST_F(MachineOptionsTest, AMissingBindingLeavesItAndAllLaterOnesAtTheirDefaults) {
+TEST_F(MachineOptionsTest, AMissingBindingTakesItsDefaultAloneAndTheLaterOnesAreKept) {
     std::string text;
     for (int n = 1; n <= 48; ++n) {
         if (n != 20) {
@@ -184,15 +184,10 @@ TEST_F(MachineOptionsTest, AMissingBindingLeavesItAndAllLaterOnesAtTheirDefaults
         }
     }
     TMachine_Options o = Read(text);
-    for (int n = 1; n <= 19; ++n) {
-        EXPECT_EQ(o.Key_Binding(n), 500 + n) << n;
+    for (int n = 1; n <= 48; ++n) {
+        EXPECT_EQ(o.Key_Binding(n), n == 20 ? kDocumented_Bindings[n - 1] : 500 + n) << n;
     }
-    for (int n = 20; n <= 48; ++n) {
-        EXPECT_EQ(o.Key_Binding(n), kDocumented_Bindings[n - 1]) << n;
-    }
-    ASSERT_EQ(o.Warnings().size(), 28u);
-    EXPECT_EQ(o.Warnings()[0],
-              "settings.cfg:20: \"Key 21\" is not read because \"Key 20\" is missing; its default is used");
+    EXPECT_TRUE(o.Warnings().empty());
 }
 
 TEST_F(MachineOptionsTest, ADamagedBindingTakesItsDefaultAloneAndItsLineIsKept) {
