@@ -731,6 +731,22 @@ void TStar::Draw_Part(int32_t part) {
     services_->draw_list->Add(quad);
 }
 
+int32_t Load_Stellar_Textures(TSpace_Object_List& list) {
+    int32_t failed = 0;
+    for (int32_t slot = 1; slot <= list.Count(); ++slot) {
+        TSpace_Object* object = list.Get_By_Slot(slot);
+        if (auto* nebula = dynamic_cast<TNebulae*>(object)) {
+            if (!nebula->Cloud_File().empty() && !nebula->Set_Cloud_File(nebula->Cloud_File(), true)) {
+                ++failed;
+            }
+        } else if (auto* warp = dynamic_cast<TWarp_Point*>(object)) {
+            failed += warp->Set_Cloud_File(warp->Cloud_File(), true) ? 0 : 1;
+            failed += warp->Set_Centre_File(warp->Centre_File(), true) ? 0 : 1;
+        }
+    }
+    return failed;
+}
+
 // --- Factory --------------------------------------------------------------------------------------
 
 void Register_Stellar_Kinds(TSpace_Object_Factory& factory, TStellar_Services& services) {

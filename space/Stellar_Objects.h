@@ -12,6 +12,7 @@ class ISound;
 class TBitmap_Effect_List;
 class TRandom_Generator;
 class TSpace_Object_Factory;
+class TSpace_Object_List;
 class TTexture_List;
 
 // What the stellar objects (planets, asteroids, nebulae, warp points and stars) are lent by the
@@ -295,6 +296,10 @@ private:
 // The bitmap effect looked up for star glows.
 inline constexpr const char* kStar_Glow_Family = "Star Glow Standard";
 inline constexpr const char* kStar_Glow_Name = "Main Star Glow";
+
+// Loads the cloud and centre sheets of every nebula and warp point in the list again, after the
+// textures of a map have been released or shared slots reused. Returns how many could not be loaded.
+int32_t Load_Stellar_Textures(TSpace_Object_List& list);
 
 // Registers the five stellar kinds with a factory, each made with these services (which must
 // outlive the factory's use).
