@@ -17,6 +17,7 @@
 #include <numbers>
 #include <set>
 #include <stdexcept>
+#include <unordered_map>
 
 namespace {
 
@@ -278,9 +279,91 @@ bool Map_Size_Is_Valid(int32_t square_size, int32_t width, int32_t height) {
 
 namespace {
 
-// Builds one system: places, creates and adds its objects, answering "is anything within this
-// clearance of the point" from the collision grid, into which every object is entered as it is
-// added, so each test looks only at the cells around the point.
+// Answers "is any object's surface within this clearance of the point" for the objects added so
+// far, looking only at the objects near the point: small objects are kept in square cells by their
+// centre, large ones (planets, stars, nebulae) in a short list tested every time. Unlike the
+// collision grid it never drops an id, however crowded a cell gets.
+class TOccupancy_Index {
+public:
+    void Add(uint16_t id, const TVector& p, double radius) {
+        const double r = std::isfinite(radius) ? radius : 0;
+        const TEntry entry{id, p, r};
+        if (r > kLarge_Radius) {
+            large_.push_back(entry);
+            return;
+        }
+        max_small_radius_ = std::max(max_small_radius_, r);
+        cells_[Key(Cell_Of(p.x), Cell_Of(p.y))].push_back(entry);
+        ++small_count_;
+    }
+
+    // The same test as the object list's, on the objects near the point.
+    bool Crowded(double clearance, double x, double y, double z) const {
+        for (const TEntry& e : large_) {
+            if (Within(e, clearance, x, y, z)) {
+                return true;
+            }
+        }
+        const double reach = std::max(0.0, clearance) + max_small_radius_;
+        const double across = 2 * reach / kCell + 2;
+        if (!std::isfinite(across) || across * across > static_cast<double>(small_count_)) {
+            // Fewer objects than cells to look at: test them all.
+            for (const auto& [key, entries] : cells_) {
+                for (const TEntry& e : entries) {
+                    if (Within(e, clearance, x, y, z)) {
+                        return true;
+                    }
+                }
+            }
+            return false;
+        }
+        for (int64_t cx = Cell_Of(x - reach); cx <= Cell_Of(x + reach); ++cx) {
+            for (int64_t cy = Cell_Of(y - reach); cy <= Cell_Of(y + reach); ++cy) {
+                const auto found = cells_.find(Key(cx, cy));
+                if (found == cells_.end()) {
+                    continue;
+                }
+                for (const TEntry& e : found->second) {
+                    if (Within(e, clearance, x, y, z)) {
+                        return true;
+                    }
+                }
+            }
+        }
+        return false;
+    }
+
+private:
+    struct TEntry {
+        uint16_t id;
+        TVector position;
+        double radius;
+    };
+    static constexpr double kCell = 16;
+    static constexpr double kLarge_Radius = 4 * kCell;
+
+    static bool Within(const TEntry& e, double clearance, double x, double y, double z) {
+        const double dx = x - e.position.x, dy = y - e.position.y, dz = z - e.position.z;
+        return std::sqrt(dx * dx + dy * dy + dz * dz) - e.radius <= clearance;
+    }
+    // Coordinates are clamped into the system before they get here; the clamp only guards the
+    // conversion.
+    static int64_t Cell_Of(double v) {
+        return static_cast<int64_t>(std::floor(std::clamp(std::isfinite(v) ? v : 0.0, -1e9, 1e9) / kCell));
+    }
+    static uint64_t Key(int64_t cx, int64_t cy) {
+        return (static_cast<uint64_t>(cx + (1 << 28)) << 32) ^ static_cast<uint64_t>(cy + (1 << 28));
+    }
+
+    std::unordered_map<uint64_t, std::vector<TEntry>> cells_;
+    std::vector<TEntry> large_;
+    double max_small_radius_ = 0;
+    size_t small_count_ = 0;
+};
+
+// Builds one system: places, creates and adds its objects. Every object added goes into the
+// occupancy index too, so a clearance test looks only at the objects around the point and building
+// grows with the number of objects, not with its square.
 class TSystem_Builder {
 public:
     TSystem_Builder(const TClass_Map& map, TMap_Build_Context& c, std::vector<std::string>& errors)
@@ -311,6 +394,7 @@ private:
     std::vector<std::string>& errors_;
     int32_t width_, height_;
     std::set<std::string> missing_models_;
+    TOccupancy_Index occupancy_;
 };
 
 void TSystem_Builder::Warn(const std::string& text) {
@@ -324,41 +408,14 @@ void TSystem_Builder::Warn(const std::string& text) {
 }
 
 bool TSystem_Builder::Crowded(double clearance, double x, double y, double z) const {
-    const TCollision_Grid& grid = c_.list.Grid();
-    const double half = std::max(0.0, clearance);
-    const double cells_across = half * 2 / TCollision_Grid::kCell_Size + 3;
-    const double cells = cells_across * cells_across;
-    // A clearance that spans more cells than there are objects is cheaper to test object by object;
-    // so is a grid that has run out of room for crowded cells and may have dropped ids.
-    if (!std::isfinite(cells) || cells > 4.0 * c_.list.Count() + 64 ||
-        grid.Overflow_Slots_Used() >= TCollision_Grid::kOverflow_Slot_Limit) {
-        return c_.list.Is_Point_Crowded(clearance, x, y, z);
-    }
-    bool crowded = false;
-    grid.Visit_Square(x, y, half, [&](uint16_t id) {
-        const TSpace_Object* object = c_.list.Find(id);
-        if (object == nullptr) {
-            return true;
-        }
-        const TVector& p = object->Position();
-        const double dx = x - p.x, dy = y - p.y, dz = z - p.z;
-        if (std::sqrt(dx * dx + dy * dy + dz * dz) - object->Get_Radius() <= clearance) {
-            crowded = true;
-            return false;
-        }
-        return true;
-    });
-    return crowded;
+    return occupancy_.Crowded(clearance, x, y, z);
 }
 
 uint16_t TSystem_Builder::Add(std::unique_ptr<TSpace_Object> object) {
     TSpace_Object* added = object.get();
     const uint16_t id = c_.list.Add(std::move(object));
     if (id != 0) {
-        double x, y, z;
-        added->Get_Position(x, y, z);
-        const double r = added->Get_Radius();
-        c_.list.Grid().Insert(id, x, y, std::isfinite(r) && r > 0 ? r : 0);
+        occupancy_.Add(id, added->Position(), added->Get_Radius());
     }
     return id;
 }
@@ -655,7 +712,6 @@ bool Create_Map_Objects(const TClass_Map& map, TMap_Build_Context& context, std:
         errors.push_back(shown + ": record 1: Invalid map size");
         return false;
     }
-    list.Grid().Clear(true);
 
     TCampaign_Map_Look look;
     look.physical_type = map.physical_type;
@@ -675,7 +731,6 @@ bool Create_Map_Objects(const TClass_Map& map, TMap_Build_Context& context, std:
             break;
         }
     }
-    // The grid held every object for the clearance tests; from now on it holds what ships collide with.
     list.Rebuild_Grid();
     if (!ok) {
         return false;
