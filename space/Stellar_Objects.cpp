@@ -1,5 +1,6 @@
 #include "space/Stellar_Objects.h"
 
+#include "device/WDX.h"
 #include "foundation/DebugLog.h"
 #include "foundation/ErrorReport.h"
 #include "foundation/Struct_Helpers.h"
@@ -98,6 +99,19 @@ int32_t Load_Stellar_Sheet(TStellar_Services& services, const std::string& name,
     return slot;
 }
 
+// Draws a model lit by an ambient light of its own, putting the scene's back afterwards.
+void Draw_In_Ambient(TXFile_Object& object, uint32_t ambient) {
+    TWDirectX* device = object.Device();
+    if (device == nullptr) {
+        object.TXFile_Object::Draw();
+        return;
+    }
+    const uint32_t scene = device->Get_Render_State(TRender_State::Ambient);
+    device->Set_Render_State(TRender_State::Ambient, ambient);
+    object.TXFile_Object::Draw();
+    device->Set_Render_State(TRender_State::Ambient, scene);
+}
+
 int32_t Quarter_Or_First(int32_t picture) {
     return (picture >= 1 && picture <= kSheet_Quarters) ? picture : 1;
 }
@@ -181,7 +195,12 @@ void TPlanet::Update(int32_t elapsed_ms) {
 }
 
 void TPlanet::Draw() {
-    TXFile_Object::Draw();
+    // On the system map every planet shows in a flat half light, whatever side the star is on.
+    if (services_->system_map_open) {
+        Draw_In_Ambient(*this, Grey(0.5));
+    } else {
+        TXFile_Object::Draw();
+    }
 }
 
 void TPlanet::Set_Colony_Info(const std::string& colony_type, const std::string& population) {
@@ -281,7 +300,11 @@ void TAsteroid::Set_Position(float x, float y, float z) {
 }
 
 void TAsteroid::Draw() {
-    TXFile_Object::Draw();
+    if (services_->system_map_open) {
+        Draw_In_Ambient(*this, Grey(0.5));
+    } else {
+        TXFile_Object::Draw();
+    }
 }
 
 // --- Nebula ---------------------------------------------------------------------------------------
@@ -684,6 +707,11 @@ void TStar::Load_Visual(const std::string& model_file, const std::string& textur
     } else {
         Log_Line(kLog_Change_Maps, message);
     }
+}
+
+void TStar::Draw() {
+    // A star is lit from within: a strong ambient light instead of the star light it gives.
+    Draw_In_Ambient(*this, Grey(0.8));
 }
 
 void TStar::Update(int32_t elapsed_ms) {

@@ -271,6 +271,8 @@ public:
     void Load_Visual(const std::string& model_file, const std::string& texture_file, bool load,
                      const std::string& transparent_texture_file) override;
     void Update(int32_t elapsed_ms) override;
+    // Draws the model in a strong grey ambient light.
+    void Draw() override;
     // Moves the star; the glow is three times its radius.
     void Set_Position(float x, float y, float z) override;
     bool Draw_Sorted() const override { return true; }
