@@ -362,3 +362,26 @@ TEST_F(StarSystemMap, AHugeFieldIsCappedSoTheSystemKeepsFreeIds) {
     ASSERT_EQ(warnings.size(), 1u);
     EXPECT_NE(warnings[0].find("field Belt capped to 39999"), std::string::npos) << warnings[0];
 }
+
+TEST_F(StarSystemMap, HostileNumbersNeverPlaceAnythingOutsideTheSystem) {
+    types.asteroid_types[0].spread = 3e38;
+    types.asteroid_types[0].minimum_count = types.asteroid_types[0].maximum_count = 10;
+    const std::string gate = "Warp Point Center Filename := c.bmp\r\nCloud Filename := r.bmp\r\n";
+    ASSERT_TRUE(Load(Header(1, Entrance(1, "Far", 3e38, -3e38)) +
+                     Object("Far", "Warp Point", "absolute coordinates", 3e38, -3e38, 3e38, gate) +
+                     Object("Ring", "Warp Point", "ring from coordinates", 0, 0, 0, gate, "None", 3e38) +
+                     Object("Odd", "Warp Point", "sideways", 0, 0, 0, gate) +
+                     Object("Belt", "Asteroid Field", "random", 0, 0, 0, "Stellar Object Type := scree\r\n") +
+                     End(),
+                 1e10));
+    ASSERT_TRUE(Build());
+    for (int32_t slot = 1; slot <= list.Count(); ++slot) {
+        const TVector p = list.Get_By_Slot(slot)->Position();
+        EXPECT_TRUE(p.x >= 1 && p.x <= 2000 && p.y >= 1 && p.y <= 1500 && p.z >= -500 && p.z <= 500)
+            << list.Get_By_Slot(slot)->Get_Name() << " at " << p.x << ", " << p.y << ", " << p.z;
+    }
+    EXPECT_EQ(Named("Odd").at(0)->Position(), (TVector{1, 1, 0})) << "an unknown placement keeps to (1, 1)";
+    ASSERT_EQ(points.size(), 1u);
+    EXPECT_DOUBLE_EQ(points[0].x, 2000);
+    EXPECT_DOUBLE_EQ(points[0].y, 1);
+}
