@@ -82,6 +82,14 @@ void TSpace_Object_List::Clear() {
     kill_list_.clear();  // kills made by those destructors refer to objects that are gone
 }
 
+bool TSpace_Object_List::Restart_Ids() {
+    if (updating_ || !slots_.empty()) {
+        return false;
+    }
+    last_id_ = 0;
+    return true;
+}
+
 size_t TSpace_Object_List::Lower_Slot(uint16_t id) const {
     const auto it = std::lower_bound(
         slots_.begin(), slots_.end(), id,

@@ -72,6 +72,9 @@ public:
     // Frees every object and empties the kill list. Asked for during Update_All, it happens when the
     // update pass ends, and no further object is updated in that pass.
     void Clear();
+    // Hands out ids from 1 again, so a newly built system numbers its objects the same way every
+    // time. Only for an empty list: false, changing nothing, while it holds objects or updates.
+    bool Restart_Ids();
     // Writes the list record: count, last id, map extent, kill list, then kind and record of each
     // object. False when no map is set up, an object fails to write or the writer fails.
     bool Write(TSave_Writer& writer) const;

@@ -11,6 +11,9 @@ public:
     virtual bool Is_In_View(const TVector& centre, double radius) const = 0;
     // The camera's eye position in world space.
     virtual TVector Eye() const = 0;
+    // The camera's right and up directions in world space, for squares that face the camera.
+    virtual TVector Right() const { return TVector{1, 0, 0}; }
+    virtual TVector Up() const { return TVector{0, 1, 0}; }
 };
 
 // No camera: everything counts as in view and the eye sits at the origin.
