@@ -156,7 +156,7 @@ void TClass_Campaign_Data_File_Loader::Read_Settings() {
         TClass_Campaign_Race race;
         race.name = Read_String(key + " Name");
         if (race.name.empty() && Fields().Find(key + " Name") >= 0) {
-            Warn(key + " has no name; races without a name are allied with nothing", key + " Name");
+            Warn(key + " has no name, so no allies text can name it", key + " Name");
         }
         race.ship_names_file = Read_String(key + " Ship Names Filename");
         race.allies = Read_String(key + " Allies List");
