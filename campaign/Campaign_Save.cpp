@@ -250,14 +250,15 @@ void TCampaign::Write(TSave_Writer& w) const {
     w.Write_String(starting_player_race_);
     TString_List names, ship_names, allies, speech_files;
     TDWordList colours;
-    for (const TClass_Campaign_Race& race : races_) {
+    // Parallel lists are written to the length the shortest kind of list can hold, so they always
+    // read back together (the campaign file allows no more races than that).
+    for (size_t i = 0; i < races_.size() && i < TDWordList::kMax_Capacity; ++i) {
+        const TClass_Campaign_Race& race = races_[i];
         names.push_back(race.name);
         ship_names.push_back(race.ship_names_file);
         allies.push_back(race.allies);
         speech_files.push_back(race.random_speech_file);
-        if (colours.Count() < TDWordList::kMax_Capacity) {
-            colours.Add(race.random_speech_color & 0xFFFFFF);
-        }
+        colours.Add(race.random_speech_color & 0xFFFFFF);
     }
     w.Write_String_List(names);
     w.Write_String_List(ship_names);
@@ -282,12 +283,11 @@ void TCampaign::Write(TSave_Writer& w) const {
 
     TString_List centres, restrictions;
     TLongintList amounts;
-    for (const TClass_Campaign_Restricted_Site& site : restricted_sites_) {
+    for (size_t i = 0; i < restricted_sites_.size() && i < TLongintList::kMax_Capacity; ++i) {
+        const TClass_Campaign_Restricted_Site& site = restricted_sites_[i];
         centres.push_back(site.site_center_id);
         restrictions.push_back(site.restriction);
-        if (amounts.Count() < TLongintList::kMax_Capacity) {
-            amounts.Add(site.amount);
-        }
+        amounts.Add(site.amount);
     }
     w.Write_String_List(centres);
     w.Write_String_List(restrictions);
@@ -316,11 +316,10 @@ void TCampaign::Write(TSave_Writer& w) const {
 
     TString_List pending_maps, locations, groups, specifics, protects;
     TbyteList kinds;
-    for (const TPending_Placement& p : pending_) {
+    for (size_t i = 0; i < pending_.size() && i < TbyteList::kMax_Capacity; ++i) {
+        const TPending_Placement& p = pending_[i];
         pending_maps.push_back(p.map_name);
-        if (kinds.Count() < TbyteList::kMax_Capacity) {
-            kinds.Add(p.location_kind);
-        }
+        kinds.Add(p.location_kind);
         locations.push_back(p.location);
         groups.push_back(p.group_name);
         specifics.push_back(p.specific_name);

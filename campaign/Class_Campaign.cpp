@@ -65,9 +65,8 @@ void TClass_Campaign_Data_File_Loader::Warn(std::string text, std::string_view f
     Add_Warning(std::move(text), field_name);
 }
 
-void TClass_Campaign_Data_File_Loader::Warn_At(std::string text, int32_t line) {
+void TClass_Campaign_Data_File_Loader::Log_Warning_At(std::string text, int32_t line) {
     campaign_.warnings.push_back(File_Name().string() + ":" + std::to_string(line) + ": " + text);
-    Add_Warning_At(std::move(text), line);
 }
 
 void TClass_Campaign_Data_File_Loader::Process_Record(int32_t record_number) {
@@ -144,7 +143,14 @@ void TClass_Campaign_Data_File_Loader::Read_Settings() {
     }
 
     c.starting_player_race = Read_String("Starting Player Race");
-    const uint16_t race_count = Read_Word("Number Of Races");
+    uint16_t race_count = Read_Word("Number Of Races");
+    if (race_count > kCampaign_Max_Listed) {
+        Add_Error("Number Of Races " + std::to_string(race_count) + " is more than the " +
+                      std::to_string(kCampaign_Max_Listed) + " a campaign can hold in record " + Quoted(Record_Name()) +
+                      ".",
+                  "Number Of Races");
+        race_count = 0;
+    }
     if (race_count > kCampaign_Alliance_Races) {
         Warn("the campaign has " + std::to_string(race_count) + " races; races above " +
                  std::to_string(kCampaign_Alliance_Races) + " are allied with nothing, not even themselves",
@@ -176,7 +182,14 @@ void TClass_Campaign_Data_File_Loader::Read_Settings() {
         c.specific_speech.push_back(std::move(speech));
     }
 
-    const uint16_t site_count = Read_Word("Number Of Restricted Sites");
+    uint16_t site_count = Read_Word("Number Of Restricted Sites");
+    if (site_count > kCampaign_Max_Listed) {
+        Add_Error("Number Of Restricted Sites " + std::to_string(site_count) + " is more than the " +
+                      std::to_string(kCampaign_Max_Listed) + " a campaign can hold in record " + Quoted(Record_Name()) +
+                      ".",
+                  "Number Of Restricted Sites");
+        site_count = 0;
+    }
     for (uint16_t n = 1; n <= site_count; ++n) {
         const std::string key = "Restricted Site " + std::to_string(n);
         TClass_Campaign_Restricted_Site site;
@@ -267,7 +280,7 @@ void TClass_Campaign_Data_File_Loader::End_Load() {
                                          ", but the campaign has " + std::to_string(map_count) +
                                          (map_count == 1 ? " map" : " maps");
                 Add_Check_Error_At(text, connection.line);
-                Warn_At(text + "; the connection is dropped", connection.line);
+                Log_Warning_At(text + "; the connection is dropped", connection.line);
                 return true;
             }
             if (connection.entrance_id > kCampaign_Max_Entrance_Id ||
@@ -278,7 +291,7 @@ void TClass_Campaign_Data_File_Loader::End_Load() {
                                          "; entrance IDs run from 1 to " +
                                          std::to_string(kCampaign_Max_Entrance_Id);
                 Add_Check_Error_At(text, connection.line);
-                Warn_At(text + "; the connection is dropped", connection.line);
+                Log_Warning_At(text + "; the connection is dropped", connection.line);
                 return true;
             }
             return false;
@@ -297,7 +310,7 @@ void TClass_Campaign_Data_File_Loader::End_Load() {
                 const std::string text = "Race " + std::to_string(i + 1) + " Allies List names " + Quoted(named) +
                                          ", which is no race of the campaign";
                 Add_Check_Error_At(text, race_lines_[i]);
-                Warn_At(text, race_lines_[i]);
+                Log_Warning_At(text, race_lines_[i]);
             }
         }
     }

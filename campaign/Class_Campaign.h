@@ -14,6 +14,8 @@
 // The highest race number the alliance table holds; races beyond it keep their names and files
 // but are allied with nothing.
 inline constexpr int32_t kCampaign_Alliance_Races = 20;
+// The most races, and restricted sites, a campaign holds: as many as its saved lists can keep.
+inline constexpr int32_t kCampaign_Max_Listed = 16380;
 // The most entrance points one map offers; an entrance ID above it can never be found.
 inline constexpr int32_t kCampaign_Max_Entrance_Id = 50;
 // The target types that have targeting offsets (TSpace_Object_Type 1 ... 19).
@@ -131,7 +133,8 @@ private:
     void Read_Map();
     // A warning the game logs and the data checker lists, about the named field's line.
     void Warn(std::string text, std::string_view field_name);
-    void Warn_At(std::string text, int32_t line);
+    // A warning the game logs only (the data checker reports the same fault as an error).
+    void Log_Warning_At(std::string text, int32_t line);
 
     TClass_Campaign& campaign_;
     std::vector<int32_t> race_lines_;  // the line of each race's allies list

@@ -122,6 +122,8 @@ const Fault_Case kFaults[] = {
          f.Set(0, "Map Size Height", "100000");
      },
      0, "Map Size Width", "Invalid map size 100000 x 100000 with square size 20 in record \"Test Reach\".", true},
+    {"more races than a save can hold", [](auto& f) { f.Set(0, "Number Of Races", "16381"); }, 0, "Number Of Races",
+     "Number Of Races 16381 is more than the 16380 a campaign can hold in record \"Test Reach\".", true},
     {"an unknown connection type", [](auto& f) { f.Set(2, "Map Conn 1 Connection Type", "Two-Way"); }, 2,
      "Map Conn 1 Connection Type", "Unknown value \"Two-Way\" for Map Conn 1 Connection Type in record \"Hush\".",
      true},
