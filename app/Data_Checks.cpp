@@ -1,6 +1,7 @@
 #include "app/Data_Checks.h"
 
 #include "ai/AI_Script.h"
+#include "campaign/Class_Campaign.h"
 #include "device/WDX.h"
 #include "engine/Scene_Ships.h"
 #include "foundation/DebugLog.h"
@@ -270,6 +271,11 @@ TData_Check_Registry Game_Data_Checks() {
     registry.Add("HUDSettings.txt", [](TData_Check_Context& c) {
         THUD_Settings settings;
         THUD_Settings_Data_File_Loader loader(c.File(), settings);
+        c.Check_Loader(loader);
+    });
+    registry.Add("CampaignData.txt", [](TData_Check_Context& c) {
+        TClass_Campaign campaign;
+        TClass_Campaign_Data_File_Loader loader(c.File(), campaign);
         c.Check_Loader(loader);
     });
     // Until the campaign file names them, the default campaign's names are used.

@@ -177,6 +177,12 @@ void TData_File_Loader::Add_Warning(std::string text, std::string_view field_nam
     }
 }
 
+void TData_File_Loader::Add_Warning_At(std::string text, int32_t line) {
+    if (checking_) {
+        warnings_.Add(std::move(text), line);
+    }
+}
+
 void TData_File_Loader::Add_Check_Error(std::string text, std::string_view field_name) {
     if (checking_) {
         check_errors_.Add(std::move(text), Field_Line(field_name));

@@ -152,6 +152,8 @@ public:
     void Add_Error(std::string text, std::string_view field_name = {});
     // Adds a warning for the data checker (dropped unless checking), about the field's line.
     void Add_Warning(std::string text, std::string_view field_name = {});
+    // The same about a line given (for a problem found after the record, at End_Load).
+    void Add_Warning_At(std::string text, int32_t line);
     // Adds an error for the data checker (dropped unless checking), about the field's line, or
     // about line when it is given (for a problem found after the record, at End_Load).
     void Add_Check_Error(std::string text, std::string_view field_name = {});

@@ -344,6 +344,15 @@ void TSave_Writer::Write_String_List(const TString_List& list) {
     }
 }
 
+void TSave_Writer::Write_Count(size_t count, std::string_view what) {
+    if (count > 65535) {
+        Fail("a list of " + std::to_string(count) + " " + std::string(what) +
+             " is longer than the 65535 a save can hold");
+        return;
+    }
+    Write_Word(static_cast<uint16_t>(count));
+}
+
 void TSave_Writer::Write_Word_List(const TWordList& list) {
     Write_Word(static_cast<uint16_t>(list.Count()));
     for (uint16_t value : list) {

@@ -97,6 +97,8 @@ public:
     void Write_Byte_List(const TbyteList& list);
     void Write_Integer_List(const TLongintList& list);
     void Write_DWord_List(const TDWordList& list);
+    // A record count as a word, before that many records; a count above 65535 fails the writer.
+    void Write_Count(size_t count, std::string_view what);
     // The version text of the files this program writes, as a string.
     void Write_Version() { Write_String(TSave_Version::Current().Text()); }
 

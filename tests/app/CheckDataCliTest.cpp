@@ -40,6 +40,17 @@ TEST(CheckDataCommand, TheShippedContentChecksCleanAsAWholeAndFolderByFolder) {
     EXPECT_EQ(r.out, "7 files checked in \"" + data + "/lantern_concord\": 0 errors, 0 warnings\n");
 }
 
+TEST(CheckDataCommand, TheCampaignFileGivesEachFaultAtItsLine) {
+    const std::string file = kFixtures + "/bad_campaign/CampaignData.txt";
+    const Run_Result r = Run_Orvane("--check-data '" + kFixtures + "/bad_campaign'", false);
+    EXPECT_EQ(r.status, 1);
+    EXPECT_EQ(r.out, file + ":38: Invalid map size 2000 x 1500 with square size 0 in record \"Test Reach\".\n" +
+                         file + ":53: Race 2 Allies List names \"Wardenz\", which is no race of the campaign\n" +
+                         file + ":110: Map Conn 1 of map \"Hush\" leads to map 9, but the campaign has 3 maps\n" +
+                         file + ":126: Unknown value \"Sideways\" for Map Conn 1 Connection Type in record \"Ember\".\n" +
+                         "1 file checked in \"" + kFixtures + "/bad_campaign\": 4 errors, 0 warnings\n");
+}
+
 TEST(CheckDataCommand, AMissingFolderFailsOnStderr) {
     const Run_Result r = Run_Orvane("--check-data '" + kFixtures + "/no_such_folder'", true);
     EXPECT_EQ(r.status, 1);
