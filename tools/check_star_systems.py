@@ -528,6 +528,11 @@ def check_map(path, map_name, width, height, scale, models, asteroid_types, nebu
     names = {}
     for p in placed:
         names.setdefault(p[0], p)
+    folded = {}
+    for p in placed:
+        other = folded.setdefault(p[0].lower(), p[0])
+        if other != p[0]:
+            warn(path, p[5], 'object names "%s" and "%s" differ only in letter case' % (other, p[0]))
     count = to_word(head.get("Number of Entrances"))
     if count is None or count > 50:
         error(path, head.line("Number of Entrances"), "the entrance count must be 0 to 50")
@@ -537,6 +542,9 @@ def check_map(path, map_name, width, height, scale, models, asteroid_types, nebu
         ox, oy = to_float(head.get("Entrance %d Offset X" % n)), to_float(head.get("Entrance %d Offset Y" % n))
         head.get("Entrance %d Offset Z" % n)
         target = names.get(obj)
+        if sum(1 for p in placed if p[0] == obj) > 1:
+            warn(path, head.line("Entrance %d Obj Name" % n),
+                 'entrance %d names "%s", which several objects carry: each gives an arrival point' % (n, obj))
         if target is None or ox is None or oy is None:
             error(path, head.line("Entrance %d Obj Name" % n), 'entrance %d names "%s", which is no object of the map' % (n, obj))
             info["entrances"].append(None)

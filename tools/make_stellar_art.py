@@ -204,7 +204,8 @@ def look_painter(look):
             if spots and big < 0.32:
                 c = scale(c, 1 - spots * smooth(0.32, 0.22, big))
             if look == "star_neutron":
-                beam = smooth(0.8, 0.98, abs(y))
+                # two hot spots on the equator: as the star spins they sweep past, a slow strobe
+                beam = smooth(0.75, 0.97, abs(x))
                 c = mix(c, (255, 255, 255), beam)
             return c
         return paint
