@@ -3,7 +3,6 @@
 #include "foundation/DebugLog.h"
 #include "foundation/ErrorReport.h"
 #include "foundation/Struct.h"
-#include "space/CollisionGrid.h"
 
 #include <algorithm>
 #include <string_view>
@@ -53,10 +52,6 @@ std::vector<std::string> Allies_Names(std::string_view allies) {
 
 void TClass_Campaign::Clear() {
     *this = TClass_Campaign{};
-}
-
-bool Map_Size_Is_Valid(int32_t width, int32_t height, int32_t square_size) {
-    return square_size >= 1 && TCollision_Grid::Extent_Is_Valid(width, height);
 }
 
 void TClass_Campaign_Data_File_Loader::Warn(std::string text, std::string_view field_name) {

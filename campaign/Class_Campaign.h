@@ -1,4 +1,5 @@
 #pragma once
+#include "campaign/Map_Size.h"
 #include "foundation/DataFile_Loader.h"
 
 #include <cstdint>
@@ -111,9 +112,6 @@ struct TClass_Campaign {
     int32_t Map_Count() const { return static_cast<int32_t>(maps.size()); }
 };
 
-// A map size the game can build: a square size of at least 1 and an extent the collision grid can
-// hold. Campaign files, saved campaigns and map files all use this one rule.
-bool Map_Size_Is_Valid(int32_t width, int32_t height, int32_t square_size);
 
 // Reads the campaign data file into a definition (which should be cleared first). Besides the
 // error lines of any class data file, it reports an invalid map size, an unknown connection type,

@@ -271,10 +271,6 @@ void TClass_Map_Data_File_Loader::Read_Object(int32_t record_number) {
     map_.objects.push_back(std::move(o));
 }
 
-bool Map_Size_Is_Valid(int32_t square_size, int32_t width, int32_t height) {
-    return square_size >= 1 && TCollision_Grid::Extent_Is_Valid(width, height);
-}
-
 // --- Building a system ----------------------------------------------------------------------------
 
 namespace {
@@ -692,7 +688,7 @@ bool TSystem_Builder::Create_Warp_Point(const TClass_Map_Object& o) {
 bool Create_Map_Objects(const TClass_Map& map, TMap_Build_Context& context, std::vector<std::string>& errors,
                         std::vector<TEntrance_Point>& entrance_points) {
     const std::string shown = map.file_name.string();
-    if (!Map_Size_Is_Valid(context.square_size, context.map_width, context.map_height)) {
+    if (!Map_Size_Is_Valid(context.map_width, context.map_height, context.square_size)) {
         errors.push_back(shown + ": record 1: Invalid map size (" + std::to_string(context.map_width) + " x " +
                          std::to_string(context.map_height) + ", square " + std::to_string(context.square_size) +
                          ")");

@@ -1,6 +1,7 @@
 #pragma once
 #include "campaign/Campaign_Map_Sink.h"
 #include "campaign/Enemy_Factory.h"
+#include "campaign/Map_Size.h"
 #include "campaign/Stellar_Types.h"
 #include "foundation/DataFile_Loader.h"
 
@@ -113,9 +114,6 @@ private:
 
 inline constexpr std::string_view kMap_Class_Errors_Header = "Map Class Data File Errors: ";
 
-// Whether a system of this extent and grid square can be built: a square of at least 1 and an
-// extent the collision grid accepts.
-bool Map_Size_Is_Valid(int32_t square_size, int32_t width, int32_t height);
 
 // What building a system uses and where its results go. Everything is lent for the call.
 struct TMap_Build_Context {

@@ -344,8 +344,8 @@ TEST_F(StarSystemMap, UnknownTypesAndModelsFailAndInvalidSizesAreRefused) {
         ASSERT_FALSE(errors.empty());
         EXPECT_NE(errors.back().find("Lantern.map: record 1: Invalid map size"), std::string::npos) << errors.back();
     }
-    EXPECT_FALSE(Map_Size_Is_Valid(0, 100, 100));
-    EXPECT_TRUE(Map_Size_Is_Valid(1, 100, 100));
+    EXPECT_FALSE(Map_Size_Is_Valid(100, 100, 0));
+    EXPECT_TRUE(Map_Size_Is_Valid(100, 100, 1));
 }
 
 TEST_F(StarSystemMap, AHugeFieldIsCappedSoTheSystemKeepsFreeIds) {
