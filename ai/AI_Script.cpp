@@ -395,8 +395,3 @@ void TAI_Script_Holder::Clear() {
     last_scale_ = 0;
     last_result_ = false;
 }
-
-TAI_Script_Holder& Current_AI_Script() {
-    static TAI_Script_Holder holder;
-    return holder;
-}

@@ -187,6 +187,3 @@ private:
     double last_scale_ = 0;
     bool last_result_ = false;
 };
-
-// The game's one AI script.
-TAI_Script_Holder& Current_AI_Script();

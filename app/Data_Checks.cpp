@@ -3,7 +3,7 @@
 #include "ai/AI_Script.h"
 #include "campaign/Class_Campaign.h"
 #include "device/WDX.h"
-#include "engine/Scene_Ships.h"
+#include "campaign/Campaign_Content.h"
 #include "foundation/DebugLog.h"
 #include "foundation/DebugSettings.h"
 #include "foundation/HUDSettings.h"
@@ -244,14 +244,14 @@ private:
     std::map<fs::path, std::unique_ptr<TCampaign_Names>> cache_;
 };
 
-// The check of a campaign's file whose names refer to others.
-template <class Loader, class Target, class... Args>
-TData_Check_Function Checked_With_Names(std::shared_ptr<TCampaign_Names_Cache> names, Args... args) {
-    return [names, args...](TData_Check_Context& c) {
-        Target target;
-        Loader loader(c.File(), target, args...);
-        loader.Set_Reference_Resolver(names->Resolver_For(c.Folder()));
-        c.Check_Loader(loader);
+// The check of a campaign's file, read by the loader the campaign content reads it with, the names
+// in it looked up in the campaign's other files.
+TData_Check_Function Checked_With_Names(std::shared_ptr<TCampaign_Names_Cache> names, TCampaign_File file) {
+    return [names, file](TData_Check_Context& c) {
+        TCampaign_Content content;
+        std::unique_ptr<TData_File_Loader> loader = content.Loader_For(file, c.File());
+        loader->Set_Reference_Resolver(names->Resolver_For(c.Folder()));
+        c.Check_Loader(*loader);
     };
 }
 
@@ -278,24 +278,11 @@ TData_Check_Registry Game_Data_Checks() {
         TClass_Campaign_Data_File_Loader loader(c.File(), campaign);
         c.Check_Loader(loader);
     });
-    // Until the campaign file names them, the default campaign's names are used.
-    registry.Add("ComponentLayouts.txt", [](TData_Check_Context& c) {
-        std::vector<TComp_Config_Class> layouts;
-        TComp_Config_Class_Data_File_Loader l(c.File(), layouts);
-        c.Check_Loader(l);
-    });
-    registry.Add("ComponentClasses.txt",
-                 Checked_With_Names<TComp_Class_Data_File_Loader, TComp_Class_List>(names));
-    // Offsets and distances are checked at map scale 1; the scale only multiplies them.
-    registry.Add("AIScript.txt", Checked_With_Names<TAI_Script_File_Loader, TAI_Script>(names, 1.0));
-    registry.Add("ModelClasses.txt",
-                 Checked_With_Names<TClass_XFile_Data_File_Loader, TClass_XFile_List>(names));
-    registry.Add("BitmapEffects.txt",
-                 Checked_With_Names<TBitmap_Effect_Data_File_Loader, TBitmap_Effect_List>(names));
-    registry.Add("StartingPlayerShips.txt",
-                 Checked_With_Names<TScene_Ship_Class_Reader, std::vector<TScene_Ship_Class>>(names));
-    registry.Add("ArenaShips.txt",
-                 Checked_With_Names<TScene_Ship_Class_Reader, std::vector<TScene_Ship_Class>>(names));
+    // The campaign's files, from the one list the game loads a campaign by. Until the campaign file
+    // names them, the default campaign's names are used.
+    for (const TCampaign_File& file : Campaign_Files()) {
+        registry.Add(std::string(file.name), Checked_With_Names(names, file));
+    }
     return registry;
 }
 
@@ -366,11 +353,11 @@ TData_Check_Result Check_Game_Data(const fs::path& folder, const TData_Check_Reg
 }
 
 std::vector<std::string> Required_Campaign_Files(bool arena) {
-    std::vector<std::string> files = {"ModelClasses.txt",     "ComponentLayouts.txt",
-                                      "ComponentClasses.txt", "StartingPlayerShips.txt",
-                                      "AIScript.txt",         "BitmapEffects.txt"};
-    if (arena) {
-        files.push_back("ArenaShips.txt");
+    std::vector<std::string> files;
+    for (const TCampaign_File& file : Campaign_Files()) {
+        if (arena || !file.arena_only) {
+            files.emplace_back(file.name);
+        }
     }
     return files;
 }

@@ -85,7 +85,7 @@ int Run_Game(const TCommand_Line& options, TStart_Of_Run& run, std::vector<std::
     }
     TGame_Context context;
     // The arena's ships and content outlive the window, which frees the objects as it closes.
-    std::unique_ptr<TArena> arena = options.arena ? std::make_unique<TArena>() : nullptr;
+    std::unique_ptr<TArena> arena = options.arena ? std::make_unique<TArena>(context.Content()) : nullptr;
     TWDX_Config config;
     config.full_screen = options.fullscreen;
     config.window_width = options.width.value_or(0);

@@ -27,8 +27,6 @@
 
 namespace {
 
-// The race the starting ship classes belong to.
-constexpr const char* kStarting_Ships_Race = "Terran";
 // Ships of the two sides start this far apart across the middle of the system, facing each other,
 // each side in columns of up to 14 ships spread over at most 1300 units (130 apart at most), the
 // columns 60 apart: room enough that neighbours do not fly into each other on the first pass. Up to
@@ -48,24 +46,17 @@ constexpr const char* kEvent_Prefix = "arena:";
 // The overview's back clipping distance: a whole system seen from high up.
 constexpr float kArena_Far_Plane = 3000.0f;
 
-// The default campaign's folder in the data folder ("Campaigns" or directly in it), if present.
-std::optional<std::filesystem::path> Campaign_Folder(const std::filesystem::path& data_folder) {
-    for (const char* name : {"Campaigns\\lantern_concord", "lantern_concord"}) {
-        std::optional<std::filesystem::path> folder = Resolve_Content_Name(data_folder, name);
-        std::error_code ec;
-        if (folder && std::filesystem::is_directory(*folder, ec)) {
-            return folder;
-        }
-    }
-    return std::nullopt;
-}
-
 std::filesystem::path Content_File(const std::filesystem::path& folder, std::string_view name) {
     return Resolve_Content_Name(folder, name).value_or(folder / name);
 }
 
 std::string First_Error(const std::vector<std::string>& errors) {
     return errors.empty() ? std::string() : errors.front();
+}
+
+// The default campaign's folder, for the arena.
+std::optional<std::filesystem::path> Campaign_Folder(const std::filesystem::path& data_folder) {
+    return Default_Campaign_Folder(data_folder);
 }
 
 // The side a ship of the arena belongs to (1 or 2) by its event name; 0 for other objects.
@@ -190,8 +181,13 @@ public:
     int32_t Defense_Offset(TSpace_Object_Type) const override { return 0; }
 };
 
-TArena::TArena()
-    : launcher_(std::make_unique<TCounting_Launcher>(*game_services_.Services().projectiles)),
+TArena::TArena() : TArena(std::make_unique<TCampaign_Content>(), nullptr) {}
+
+TArena::TArena(TCampaign_Content& content) : TArena(nullptr, &content) {}
+
+TArena::TArena(std::unique_ptr<TCampaign_Content> own, TCampaign_Content* lent)
+    : own_content_(std::move(own)), content_(lent != nullptr ? *lent : *own_content_), game_services_(content_),
+      launcher_(std::make_unique<TCounting_Launcher>(*game_services_.Services().projectiles)),
       collisions_(std::make_unique<TCollision_Tally>(*game_services_.Services().damage)),
       rules_(std::make_unique<TArena_Rules>()) {
     game_services_.Set_Campaign_Rules(rules_.get());
@@ -203,7 +199,7 @@ TArena::TArena()
 TArena::~TArena() {
     // The ships are gone by now (their list is freed before the arena): their components go too.
     for (uint16_t index : fitted_components_) {
-        Ship_Components().Remove_Component(index);
+        content_.Components().Remove_Component(index);
     }
 }
 
@@ -236,56 +232,22 @@ bool TArena::Load_Content(const std::filesystem::path& data_folder, std::string&
     config.model_folder_alternate = Content_File(*folder, "xfiles");
     config.model_folder = Content_File(data_folder, "xfiles");
     model_device_ = Make_Device(true, config);
-    if (!Load_Model_Classes(model_classes_, Content_File(*folder, "ModelClasses.txt"))) {
-        error = "the model classes of \"" + folder->string() + "\" could not be read";
-        return false;
-    }
-    {
-        layouts_.clear();
-        TComp_Config_Class_Data_File_Loader loader(Content_File(*folder, "ComponentLayouts.txt"), layouts_);
-        loader.Load();
-        if (!loader.Errors().empty()) {
-            error = "ComponentLayouts.txt: " + First_Error(loader.Errors());
-            return false;
-        }
-    }
     std::vector<std::string> errors;
-    if (!comp_classes_.Load_Comp_Classes(Content_File(*folder, "ComponentClasses.txt"), &errors, 1.0)) {
-        error = "ComponentClasses.txt: " + First_Error(errors);
+    if (!content_.Load(*folder, TCampaign_Use::Arena, &errors)) {
+        error = First_Error(errors);
         return false;
-    }
-    ship_classes_.clear();
-    for (const auto& [file, race] :
-         {std::pair<const char*, const char*>{"StartingPlayerShips.txt", kStarting_Ships_Race},
-          {"ArenaShips.txt", ""}}) {
-        TScene_Ship_Class_Reader loader(Content_File(*folder, file), ship_classes_, race);
-        loader.Load();
-        if (!loader.Errors().empty()) {
-            error = std::string(file) + ": " + First_Error(loader.Errors());
-            return false;
-        }
     }
     // The weapons' display effects give their projectiles speed, reach and looks.
-    {
-        std::vector<std::string> effect_errors;
-        if (!Load_Bitmap_Effects(bitmap_effects_, Content_File(*folder, "BitmapEffects.txt"),
-                                 effect_errors)) {
-            error = "BitmapEffects.txt: " + First_Error(effect_errors);
-            return false;
-        }
-        game_services_.Set_Bitmap_Effects(&bitmap_effects_);
-    }
-    if (!Current_AI_Script().Load_AI_Script(Content_File(*folder, "AIScript.txt"), 1.0)) {
-        error = "the AI script of \"" + folder->string() + "\" could not be read";
-        return false;
-    }
+    game_services_.Set_Bitmap_Effects(&content_.Bitmap_Effects());
+    const TClass_XFile_List& model_classes = content_.Model_Classes();
+    const std::vector<TComp_Config_Class>& layouts = content_.Layouts();
 
     // The sides: the first two races, in file order, with a class that has a model and a layout.
     sides_ = {};
     int32_t found = 0;
-    for (const TScene_Ship_Class& c : ship_classes_) {
-        const bool flyable = model_classes_.Find_Class(c.model) != nullptr &&
-                             std::any_of(layouts_.begin(), layouts_.end(), [&c](const TComp_Config_Class& l) {
+    for (const TScene_Ship_Class& c : content_.Ship_Classes()) {
+        const bool flyable = model_classes.Find_Class(c.model) != nullptr &&
+                             std::any_of(layouts.begin(), layouts.end(), [&c](const TComp_Config_Class& l) {
                                  return l.layout_name == c.layout;
                              });
         if (!flyable || c.race.empty()) {
@@ -347,9 +309,9 @@ bool TArena::Populate(TSpace_Object_List& list, int32_t count, TWDirectX* device
         const TArena_Side& side = sides_[s];
         const int32_t rank = per_side[s]++;
         const TScene_Ship_Class& c = *side.classes[static_cast<size_t>(rank) % side.classes.size()];
-        const TClass_XFile& model = *model_classes_.Find_Class(c.model);
+        const TClass_XFile& model = *content_.Model_Classes().Find_Class(c.model);
 
-        auto ship = std::make_unique<TShip>(Ship_Components());
+        auto ship = std::make_unique<TShip>(content_.Components());
         ship->Set_Services(services_);
         Apply_Ship_Class(*ship, c);
         TShip_Identity& id = ship->identity;
@@ -380,11 +342,11 @@ bool TArena::Populate(TSpace_Object_List& list, int32_t count, TWDirectX* device
         ship->Set_Radius(model.base_model_radius);
 
         const TComp_Config_Class* layout = nullptr;
-        for (const TComp_Config_Class& l : layouts_) {
+        for (const TComp_Config_Class& l : content_.Layouts()) {
             layout = l.layout_name == c.layout ? &l : layout;
         }
         std::vector<std::string> fit_errors;
-        const bool fitted = Fit_Ship(*ship, layout, c.components, comp_classes_, &fit_errors);
+        const bool fitted = Fit_Ship(*ship, layout, c.components, content_.Comp_Classes(), &fit_errors);
         for (int32_t i = 1; i <= ship->Inventory().Entry_Count(); ++i) {
             fitted_components_.push_back(ship->Inventory().Entry_Component_Index(i));
         }

@@ -1,5 +1,6 @@
 #pragma once
 #include "ai/AI_Script.h"
+#include "campaign/Campaign_Content.h"
 #include "engine/Game_Ship_Services.h"
 #include "engine/Scene_Ships.h"
 #include "ships/Class_Comp.h"
@@ -56,18 +57,22 @@ public:
     static constexpr int32_t kMap_Size = 1600;
     static constexpr int32_t kMax_Ships = 2000;
 
+    // An arena with a campaign content of its own (headless runs, tests, benchmarks).
     TArena();
+    // An arena that loads into and fights with the game's campaign content, which must outlive it.
+    explicit TArena(TCampaign_Content& content);
     ~TArena();
     TArena(const TArena&) = delete;
     TArena& operator=(const TArena&) = delete;
 
-    // Loads the default campaign's content from its folder (the data folder's "lantern_concord",
-    // directly or under "Campaigns"): model classes, layouts, component classes, ship classes and
-    // the AI script, and picks the two sides. False with the reason when something needed is
+    // Loads the default campaign (the data folder's "lantern_concord", directly or under
+    // "Campaigns") into the arena's content, with the arena's ship classes, and picks the two
+    // sides. False with the reason ("file:line: text" for a broken file) when something needed is
     // missing or broken.
     bool Load_Content(const std::filesystem::path& data_folder, std::string& error);
     // The campaign's bitmap effects, as Load_Content read them.
-    TBitmap_Effect_List& Bitmap_Effects() { return bitmap_effects_; }
+    TBitmap_Effect_List& Bitmap_Effects() { return content_.Bitmap_Effects(); }
+    TCampaign_Content& Content() { return content_; }
     // The side of the square system that holds this many ships in their starting blocks: the
     // standard size, or more for a crowd.
     static int32_t Map_Size_For(int32_t ships);
@@ -92,8 +97,8 @@ public:
     const std::array<TArena_Side, 2>& Sides() const { return sides_; }
     const TShip_Services& Services() const { return services_; }
     TAI_Ship_Pilot& Pilot() { return game_services_.Pilot(); }
-    // The game's AI script, which the arena loads and its pilots fly by.
-    const TAI_Script& Script() const { return Current_AI_Script().Script(); }
+    // The campaign's AI script, which the arena loads and its pilots fly by.
+    const TAI_Script& Script() const { return content_.Script(); }
     int64_t Projectiles_Fired() const;
     // The ships that started dying from a collision (with a ship or anything else they touched).
     int32_t Collision_Losses() const;
@@ -106,18 +111,18 @@ private:
     class TCollision_Tally;
     class TArena_Rules;
 
+    // Fights with lent, or with own when lent is null.
+    TArena(std::unique_ptr<TCampaign_Content> own, TCampaign_Content* lent);
+
     std::filesystem::path campaign_folder_;
     // Without a window the ships still need their models: hits are found on the models' meshes.
     std::unique_ptr<TWDirectX> model_device_;
-    // The campaign's bitmap effects, lent to the game's services (declared before them, so they
-    // outlive every user).
-    TBitmap_Effect_List bitmap_effects_;
-    TClass_XFile_List model_classes_;
-    std::vector<TComp_Config_Class> layouts_;
-    TComp_Class_List comp_classes_;
-    std::vector<TScene_Ship_Class> ship_classes_;
+    // The content the arena fights with: its own, or the game's. Declared before the services,
+    // which lend its parts, so it outlives every user.
+    std::unique_ptr<TCampaign_Content> own_content_;
+    TCampaign_Content& content_;
     std::array<TArena_Side, 2> sides_;
-    // The components fitted to the arena's ships, taken from the game's registry (where the
+    // The components fitted to the arena's ships, taken from the content's registry (where the
     // weapons and projectiles look them up) and given back when the arena ends.
     std::vector<uint16_t> fitted_components_;
     TGame_Ship_Services game_services_;

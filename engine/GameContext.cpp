@@ -1,5 +1,6 @@
 #include "engine/GameContext.h"
 
+#include "campaign/Campaign_Content.h"
 #include "engine/Game_Ship_Services.h"
 #include "foundation/GameOptions.h"
 #include "foundation/Io.h"
@@ -84,8 +85,12 @@ TGame_Global_Factories Default_Game_Global_Factories() {
     f[size_t(TGame_Global::Texture_List)] = [](const TGlobal_Build& build) {
         return Hold(std::make_unique<TTexture_List>(build.device));
     };
-    f[size_t(TGame_Global::XFile_Class_List)] = [](const TGlobal_Build&) {
-        return Hold(std::make_unique<TClass_XFile_List>());
+    f[size_t(TGame_Global::XFile_Class_List)] =
+        [](const TGlobal_Build& build) -> std::unique_ptr<TGame_Global_Object> {
+        TClass_XFile_List& models = build.context.Content().Model_Classes();
+        models.Clear();
+        return std::make_unique<THeld_Global<TClass_XFile_List>>(&models,
+                                                                 [](TClass_XFile_List* list) { list->Clear(); });
     };
     f[size_t(TGame_Global::Space_Object_List)] = [](const TGlobal_Build& build) {
         auto list = std::make_unique<TSpace_Object_List>();
@@ -97,29 +102,32 @@ TGame_Global_Factories Default_Game_Global_Factories() {
         }
         return Hold(std::move(list));
     };
-    // The component registry and the class list are process-wide objects that the ship units reach
-    // directly; the context starts them empty and empties them when it frees them.
+    // The component registry and the class list belong to the context's campaign content, which the
+    // ship services lend; the context starts them empty and empties them when it frees them.
     f[size_t(TGame_Global::Ship_Component_List)] =
-        [](const TGlobal_Build&) -> std::unique_ptr<TGame_Global_Object> {
-        Ship_Components().Clear_Components();
+        [](const TGlobal_Build& build) -> std::unique_ptr<TGame_Global_Object> {
+        TShip_Component_List& registry = build.context.Content().Components();
+        registry.Clear_Components();
         return std::make_unique<THeld_Global<TShip_Component_List>>(
-            &Ship_Components(), [](TShip_Component_List* list) { list->Clear_Components(); });
+            &registry, [](TShip_Component_List* list) { list->Clear_Components(); });
     };
     f[size_t(TGame_Global::Comp_Class_List)] =
-        [](const TGlobal_Build&) -> std::unique_ptr<TGame_Global_Object> {
-        Comp_Classes().Clear();
+        [](const TGlobal_Build& build) -> std::unique_ptr<TGame_Global_Object> {
+        TComp_Class_List& classes = build.context.Content().Comp_Classes();
+        classes.Clear();
         return std::make_unique<THeld_Global<TComp_Class_List>>(
-            &Comp_Classes(), [](TComp_Class_List* list) { list->Clear(); });
+            &classes, [](TComp_Class_List* list) { list->Clear(); });
     };
     return f;
 }
 
 TGame_Context::TGame_Context(TGame_Global_Factories factories)
     : factories_(std::move(factories)), debug_switches_(std::make_unique<DebugSwitches>()),
+      content_(std::make_unique<TCampaign_Content>()),
       loaded_version_(std::make_unique<TSave_Version>(TSave_Version::Current())),
-      ship_services_(std::make_unique<TGame_Ship_Services>()),
+      ship_services_(std::make_unique<TGame_Ship_Services>(*content_)),
       object_factory_(std::make_unique<TSpace_Object_Factory>()) {
-    Register_Ship_Kind(*object_factory_, ship_services_->Services(), loaded_version_.get());
+    Register_Ship_Kind(*object_factory_, ship_services_->Services(), loaded_version_.get(), content_->Components());
     ship_services_->Launcher().Set_Read_Version(loaded_version_.get());
     Register_Projectile_Kinds(*object_factory_, ship_services_->Projectile_Services());
 }

@@ -17,6 +17,7 @@ class TComp_Class_List;
 class TTexture_List;
 class TClass_XFile_List;
 class TGame_Ship_Services;
+class TCampaign_Content;
 struct DebugSwitches;
 struct TSave_Version;
 
@@ -86,13 +87,14 @@ using TGame_Global_Factory = std::function<std::unique_ptr<TGame_Global_Object>(
 using TGame_Global_Factories = std::array<TGame_Global_Factory, kGame_Global_Count>;
 
 // The factories of the globals that exist so far: the game options, the texture list, the space
-// object list (with the space object factory), the ship component registry, the component class
-// list and the model class list. The others stay empty until their units add a factory here.
+// object list (with the space object factory), and the ship component registry, the component
+// class list and the model class list (the context's campaign content holds these three; their
+// slots empty them when freed). The others stay empty until their units add a factory here.
 TGame_Global_Factories Default_Game_Global_Factories();
 
-// Everything the game keeps for the whole process: the globals in their slots, the sound
-// service, the player ship id and the debug switches. One context exists per process; tests make
-// their own. Creating and freeing follow the documented orders, and each step is written to a
+// Everything one game keeps: the globals in their slots, the campaign's content, the sound
+// service, the player ship id and the debug switches. The game makes one; tests make their own,
+// and two contexts in one process share nothing. Creating and freeing follow the documented orders, and each step is written to a
 // journal the tests read. Freeing is idempotent, and the sound service outlives the globals (after
 // its shutdown every sound call does nothing), so no destructor can reach a freed manager.
 class TGame_Context {
@@ -129,6 +131,11 @@ public:
     TTexture_List* Texture_List() const;
     TClass_XFile_List* XFile_Class_List() const;
 
+    // Everything loaded from the campaign folder; valid (and empty until loaded) for the context's
+    // whole life. The ship services and the object factory lend its registry and AI script.
+    TCampaign_Content& Content() { return *content_; }
+    const TCampaign_Content& Content() const { return *content_; }
+
     // The sound service: valid for the context's whole life, silent after shutdown.
     TSound_Service& Sound() { return sound_; }
     // The sound system started after the globals (a recording one unless set before Create_Globals).
@@ -160,6 +167,8 @@ private:
     TSound_Service sound_;
     std::unique_ptr<ISound> pending_backend_;
     std::unique_ptr<DebugSwitches> debug_switches_;
+    // Declared before the services and the factory, which lend its parts: freed after them.
+    std::unique_ptr<TCampaign_Content> content_;
     std::unique_ptr<TSave_Version> loaded_version_;
     std::unique_ptr<TGame_Ship_Services> ship_services_;
     std::unique_ptr<TSpace_Object_Factory> object_factory_;

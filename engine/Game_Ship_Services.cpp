@@ -1,7 +1,10 @@
 #include "engine/Game_Ship_Services.h"
 
-TGame_Ship_Services::TGame_Ship_Services()
-    : pilot_(Current_AI_Script().Script()), services_(Ship_Services_With_Nulls()) {
+#include "campaign/Campaign_Content.h"
+
+TGame_Ship_Services::TGame_Ship_Services(TCampaign_Content& content)
+    : pilot_(content.AI_Script().Script()), services_(Ship_Services_With_Nulls()) {
+    launcher_.Set_Registry(&content.Components());
     services_.flight = &flight_;
     services_.damage = &damage_;
     services_.weapons = &weapons_;

@@ -9,6 +9,7 @@
 #include <memory>
 
 class TBitmap_Effect_List;
+class TCampaign_Content;
 class IPreset_Models;
 
 // The services the game lends every ship it creates: the real flight, damage, weapons,
@@ -16,7 +17,9 @@ class IPreset_Models;
 // One instance lives as long as the star system's ships; tests and tools make their own.
 class TGame_Ship_Services {
 public:
-    TGame_Ship_Services();
+    // The computer pilots fly by the content's AI script and the projectiles find their firing
+    // components in its registry; the content must outlive the services.
+    explicit TGame_Ship_Services(TCampaign_Content& content);
     ~TGame_Ship_Services();
     TGame_Ship_Services(const TGame_Ship_Services&) = delete;
     TGame_Ship_Services& operator=(const TGame_Ship_Services&) = delete;
@@ -42,7 +45,7 @@ public:
 
     // The ships' weapons, targeting, fighters, mines and items.
     TShip_Weapons_Control& Weapons() { return weapons_; }
-    // The computer pilot every computer ship flies with; it follows the game's current AI script.
+    // The computer pilot every computer ship flies with; it follows the campaign's AI script.
     TAI_Ship_Pilot& Pilot() { return pilot_; }
 
 private:

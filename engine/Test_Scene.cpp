@@ -1,7 +1,7 @@
 #include "engine/Test_Scene.h"
 
 #include "ai/AI_Script.h"
-
+#include "campaign/Campaign_Content.h"
 #include "device/WDX.h"
 #include "engine/DC_Main.h"
 #include "engine/Frame_Game_View.h"
@@ -428,332 +428,309 @@ std::vector<TLit_Vertex> Star_Points() {
     return points;
 }
 
-// The default campaign's folder in the data folder ("Campaigns" or directly in it), if present.
-std::optional<std::filesystem::path> Default_Campaign(const std::filesystem::path& data_folder) {
-    if (data_folder.empty()) {
-        return std::nullopt;
-    }
-    for (const char* name : {"Campaigns\\lantern_concord", "lantern_concord"}) {
-        std::optional<std::filesystem::path> folder = Resolve_Content_Name(data_folder, name);
-        std::error_code ec;
-        if (folder && std::filesystem::is_regular_file(*folder / "ModelClasses.txt", ec)) {
-            return folder;
-        }
-    }
-    return std::nullopt;
-}
-
 std::filesystem::path Sub_Folder(const std::filesystem::path& root, std::string_view name) {
     return Resolve_Content_Name(root, name).value_or(root / name);
 }
 
-}  // namespace
+// What the scene's steps share while they build it.
+struct TScene_Build {
+    TScene_Build(TFrm_Main& f, TDC_Main& s, TSpace_Object_List& l)
+        : frame(f), screen(s), context(f.Context()), list(l), device(f.Device()) {}
 
-bool Load_Test_Scene(TFrm_Main& frame, TDC_Main& screen, const std::filesystem::path& data_folder,
-                     TTest_Scene_Info* info, std::string* error, TScene_Bodies bodies) {
-    const bool generated_allowed = bodies == TScene_Bodies::Generated_Shapes_For_Tests;
-    TGame_Context& context = frame.Context();
-    TSpace_Object_List* list = context.Space_Objects();
-    auto fail = [&](const std::string& reason) {
-        if (error) {
-            *error = reason;
-        }
-        return false;
-    };
-    if (list == nullptr) {
-        return fail("the test scene needs the space object list");
-    }
-    TWDirectX& device = frame.Device();
-    auto textures = std::make_shared<TScene_Textures>();
-    textures->device = &device;
-    textures->planet = device.Create_Surface_From_Image(Planet_Picture(), false, "scene planet");
-    textures->hull = device.Create_Surface_From_Image(Hull_Picture(), false, "scene hull");
-    textures->station = device.Create_Surface_From_Image(Station_Picture(), false, "scene station");
-    textures->rock = device.Create_Surface_From_Image(Rock_Picture(), false, "scene rock");
-    textures->star = device.Create_Surface_From_Image(Star_Picture(), false, "scene star");
-    textures->glow = device.Create_Surface_From_Image(Glow_Picture(), true, "scene glow");
-    if (!textures->Complete()) {
-        return fail("the test scene's pictures could not be made");
-    }
-
-    // The ships, the station and the asteroids come from the default campaign's model classes; only
-    // the tests may have what is missing made from generated shapes instead.
+    TFrm_Main& frame;
+    TDC_Main& screen;
+    TGame_Context& context;
+    TSpace_Object_List& list;
+    TWDirectX& device;
+    bool generated_allowed = false;
+    std::shared_ptr<TScene_Textures> textures;
     TScene_Content content;
-    if (!generated_allowed && !Default_Campaign(data_folder)) {
-        return fail("the content folder \"" + data_folder.string() +
-                    "\" holds no campaign with model classes");
-    }
-    if (!generated_allowed && (context.XFile_Class_List() == nullptr || context.Texture_List() == nullptr)) {
-        return fail("the test scene needs the model class and texture lists");
-    }
-    if (std::optional<std::filesystem::path> campaign = Default_Campaign(data_folder);
-        campaign && context.XFile_Class_List() != nullptr && context.Texture_List() != nullptr) {
-        TWDX_Config config = device.Config();
-        config.model_folder_alternate = Sub_Folder(*campaign, "xfiles");
-        config.model_folder = Sub_Folder(data_folder, "xfiles");
-        config.image_folder_alternate = Sub_Folder(*campaign, "Images");
-        config.image_folder = Sub_Folder(data_folder, "Images");
-        device.Configure(config);
-        if (Load_Model_Classes(*context.XFile_Class_List(), *campaign / "ModelClasses.txt")) {
-            content.classes = context.XFile_Class_List();
-            content.textures = context.Texture_List();
-            content.resolve = Folder_Texture_Resolver({config.image_folder_alternate, config.image_folder});
-        } else if (!generated_allowed) {
-            return fail((*campaign / "ModelClasses.txt").string() + ": the model classes could not be read");
-        }
-    }
-    // A body of the campaign that cannot be made stops the scene (only the tests fly shapes instead).
-    auto no_body = [](const std::string& class_name) {
-        return "the model class \"" + class_name +
-               "\" is not among the campaign's model classes, or its model cannot be loaded";
-    };
+    // The campaign's folder when its content is loaded into the context.
+    std::optional<std::filesystem::path> campaign;
+    TVector centre{kMap_Size / 2.0f, kMap_Size / 2.0f, 0};
+    TSpace_Object* planet = nullptr;
+    TSpace_Object* ship = nullptr;
+    TSpace_Object* escort = nullptr;
+    std::string error;
 
-    list->Clear();
-    list->Setup_Map(kMap_Size, kMap_Size);  // the light goes over the map's centre, where the star is
-    list->Set_Map_Name("Test Scene");
-    const TVector centre{kMap_Size / 2.0f, kMap_Size / 2.0f, 0};
+    bool Fail(std::string reason) {
+        error = std::move(reason);
+        return false;
+    }
+};
 
-    auto star = std::make_unique<TScene_Body>(kKind_Star, TSpace_Object_Type::Star, textures);
-    star->Add_Mesh(Make_Sphere_Geometry(22, 32, 16), Material(textures->star, 0, 0, 0xFFFFFFFF));
+// A body of the campaign that cannot be made stops the scene (only the tests fly shapes instead).
+std::string No_Body(const std::string& class_name) {
+    return "the model class \"" + class_name +
+           "\" is not among the campaign's model classes, or its model cannot be loaded";
+}
+
+// The generated pictures the scene's own bodies and glows are drawn with.
+bool Make_Scene_Textures(TScene_Build& b) {
+    b.textures = std::make_shared<TScene_Textures>();
+    TScene_Textures& t = *b.textures;
+    t.device = &b.device;
+    t.planet = b.device.Create_Surface_From_Image(Planet_Picture(), false, "scene planet");
+    t.hull = b.device.Create_Surface_From_Image(Hull_Picture(), false, "scene hull");
+    t.station = b.device.Create_Surface_From_Image(Station_Picture(), false, "scene station");
+    t.rock = b.device.Create_Surface_From_Image(Rock_Picture(), false, "scene rock");
+    t.star = b.device.Create_Surface_From_Image(Star_Picture(), false, "scene star");
+    t.glow = b.device.Create_Surface_From_Image(Glow_Picture(), true, "scene glow");
+    return t.Complete() || b.Fail("the test scene's pictures could not be made");
+}
+
+// Loads the default campaign into the context's content, once, and points the device at its
+// models and pictures. Without the campaign only the tests go on (with generated shapes).
+bool Load_Scene_Campaign(TScene_Build& b, const std::filesystem::path& data_folder) {
+    const std::optional<std::filesystem::path> campaign = Default_Campaign_Folder(data_folder);
+    if (!campaign) {
+        return b.generated_allowed ||
+               b.Fail("the content folder \"" + data_folder.string() + "\" holds no campaign with model classes");
+    }
+    if (b.context.Texture_List() == nullptr) {
+        return b.generated_allowed || b.Fail("the test scene needs the model class and texture lists");
+    }
+    TWDX_Config config = b.device.Config();
+    config.model_folder_alternate = Sub_Folder(*campaign, "xfiles");
+    config.model_folder = Sub_Folder(data_folder, "xfiles");
+    config.image_folder_alternate = Sub_Folder(*campaign, "Images");
+    config.image_folder = Sub_Folder(data_folder, "Images");
+    b.device.Configure(config);
+    TCampaign_Content& content = b.context.Content();
+    std::vector<std::string> errors;
+    if (!content.Load(*campaign, TCampaign_Use::Game, &errors)) {
+        content.Clear();
+        return b.generated_allowed || b.Fail("the test scene's ships could not be built: " +
+                                             (errors.empty() ? std::string("the campaign could not be read")
+                                                             : errors.front()));
+    }
+    b.campaign = campaign;
+    b.content.classes = &content.Model_Classes();
+    b.content.textures = b.context.Texture_List();
+    b.content.resolve = Folder_Texture_Resolver({config.image_folder_alternate, config.image_folder});
+    // The weapons' effects give their shots speed, reach and looks.
+    Load_Bitmap_Effect_Graphics(content.Bitmap_Effects(), *b.content.textures,
+                                Effect_Pictures_In({*campaign, data_folder}));
+    return true;
+}
+
+// The star at the map's centre (with its glow), which lights everything, and the planet.
+void Add_Star_And_Planet(TScene_Build& b) {
+    const TScene_Textures& t = *b.textures;
+    auto star = std::make_unique<TScene_Body>(kKind_Star, TSpace_Object_Type::Star, b.textures);
+    star->Add_Mesh(Make_Sphere_Geometry(22, 32, 16), Material(t.star, 0, 0, 0xFFFFFFFF));
     star->Set_Spin(0.002f, 0.4f);
     star->Set_Radius(22);
     star->Set_Name("Lantern");
-    Add(*list, device, std::move(star), centre);
-    Add(*list, device, std::make_unique<TScene_Glow>(textures, 70.0f, 0xFFFFB060), centre);
+    Add(b.list, b.device, std::move(star), b.centre);
+    Add(b.list, b.device, std::make_unique<TScene_Glow>(b.textures, 70.0f, 0xFFFFB060), b.centre);
 
-    auto planet = std::make_unique<TScene_Body>(kKind_Planet, TSpace_Object_Type::Planet, textures);
-    planet->Add_Mesh(Make_Sphere_Geometry(30, 40, 20), Material(textures->planet, 0x40404040, 8));
+    auto planet = std::make_unique<TScene_Body>(kKind_Planet, TSpace_Object_Type::Planet, b.textures);
+    planet->Add_Mesh(Make_Sphere_Geometry(30, 40, 20), Material(t.planet, 0x40404040, 8));
     planet->Set_Spin(0.004f, 0.5f);
     planet->Set_Radius(30);
     planet->Set_Name("Verrin");
-    TSpace_Object* planet_ptr =
-        Add(*list, device, std::move(planet), TVector{centre.x + 40, centre.y + 190, 0});
+    b.planet = Add(b.list, b.device, std::move(planet), TVector{b.centre.x + 40, b.centre.y + 190, 0});
+}
 
-    const TVector station_at{centre.x - 120, centre.y + 150, 0};
-    if (auto station = content.Make("Lantern Station", kKind_Planet, TSpace_Object_Type::Base, device)) {
+// The station and a scatter of asteroids, of the campaign's model classes.
+bool Add_Station_And_Rocks(TScene_Build& b) {
+    const TScene_Textures& t = *b.textures;
+    const TVector station_at{b.centre.x - 120, b.centre.y + 150, 0};
+    if (auto station = b.content.Make("Lantern Station", kKind_Planet, TSpace_Object_Type::Base, b.device)) {
         station->Set_Name("Lantern Station");
-        Add(*list, device, std::move(station), station_at);
-    } else if (!generated_allowed) {
-        return fail(no_body("Lantern Station"));
+        Add(b.list, b.device, std::move(station), station_at);
+    } else if (!b.generated_allowed) {
+        return b.Fail(No_Body("Lantern Station"));
     } else {
-        auto box = std::make_unique<TScene_Body>(kKind_Planet, TSpace_Object_Type::Base, textures);
-        box->Add_Mesh(Make_Box_Geometry(6, 6, 6), Material(textures->station, 0xFF808080, 12));
-        box->Add_Mesh(Make_Box_Geometry(18, 1.5f, 1.5f), Material(textures->station, 0xFF808080, 12));
-        box->Add_Mesh(Make_Box_Geometry(1.5f, 18, 1.5f), Material(textures->station, 0xFF808080, 12));
+        auto box = std::make_unique<TScene_Body>(kKind_Planet, TSpace_Object_Type::Base, b.textures);
+        box->Add_Mesh(Make_Box_Geometry(6, 6, 6), Material(t.station, 0xFF808080, 12));
+        box->Add_Mesh(Make_Box_Geometry(18, 1.5f, 1.5f), Material(t.station, 0xFF808080, 12));
+        box->Add_Mesh(Make_Box_Geometry(1.5f, 18, 1.5f), Material(t.station, 0xFF808080, 12));
         box->Set_Spin(0.01f, 0.3f);
         box->Set_Radius(19);
         box->Set_Name("Lantern Station");
-        Add(*list, device, std::move(box), station_at);
+        Add(b.list, b.device, std::move(box), station_at);
     }
 
     static const char* const kRocks[] = {"Asteroid Lump", "Asteroid Shard", "Asteroid Boulder"};
     for (int i = 0; i < 7; ++i) {
         const float a = 0.9f + 0.23f * float(i);
-        const TVector at{centre.x + 150 * std::cos(a) + 9 * float(i % 2), centre.y + 150 * std::sin(a), 0};
-        if (auto rock = content.Make(kRocks[i % 3], kKind_Asteroid, TSpace_Object_Type::Asteroid, device)) {
+        const TVector at{b.centre.x + 150 * std::cos(a) + 9 * float(i % 2), b.centre.y + 150 * std::sin(a), 0};
+        if (auto rock = b.content.Make(kRocks[i % 3], kKind_Asteroid, TSpace_Object_Type::Asteroid, b.device)) {
             rock->Set_Heading(1.3f * float(i));
-            Add(*list, device, std::move(rock), at);
+            Add(b.list, b.device, std::move(rock), at);
             continue;
         }
-        if (!generated_allowed) {
-            return fail(no_body(kRocks[i % 3]));
+        if (!b.generated_allowed) {
+            return b.Fail(No_Body(kRocks[i % 3]));
         }
-        auto rock = std::make_unique<TScene_Body>(kKind_Asteroid, TSpace_Object_Type::Asteroid, textures);
+        auto rock = std::make_unique<TScene_Body>(kKind_Asteroid, TSpace_Object_Type::Asteroid, b.textures);
         const float size = 3.0f + float(i % 3) * 2.0f;
-        rock->Add_Mesh(Make_Sphere_Geometry(size, 7, 5), Material(textures->rock, 0, 0),
+        rock->Add_Mesh(Make_Sphere_Geometry(size, 7, 5), Material(t.rock, 0, 0),
                        wdx::Matrix_Scaling(1.0f, 0.7f + 0.1f * float(i % 4), 0.8f));
         rock->Set_Spin(0.02f + 0.01f * float(i), 0.3f * float(i));
         rock->Set_Radius(size);
-        Add(*list, device, std::move(rock), at);
+        Add(b.list, b.device, std::move(rock), at);
     }
+    return true;
+}
 
-    // The ships turn slowly left on wide circles that start with the star ahead and to the right;
-    // an escort flies a little ahead on the inside.
+// Real ships of the campaign's classes: the player's, a friendly escort and a raiding party.
+bool Add_Campaign_Ships(TScene_Build& b) {
+    TCampaign_Content& content = b.context.Content();
+    TScene_Ship_Builder builder(content);
+    // The screen keeps the services that lend the ships their parts, and empties the system
+    // before it lets them go.
+    auto services = std::make_shared<TGame_Ship_Services>(content);
+    b.screen.Keep_Alive(services);
+    services->Set_Bitmap_Effects(&content.Bitmap_Effects());
+    const std::vector<std::filesystem::path> image_folders = {b.device.Config().image_folder_alternate,
+                                                              b.device.Config().image_folder};
+    std::string unbuilt_ship;  // why the first ship that could not be built was not
+    auto make = [&](const char* class_name, const std::string& name, bool computer, uint16_t race,
+                    const TVector& at, double heading) -> TShip* {
+        std::string why;
+        std::unique_ptr<TShip> ship = builder.Make(class_name, content.Components(), services->Services(),
+                                                   b.content.classes, b.content.textures, &b.device,
+                                                   image_folders, &why);
+        if (!ship) {
+            unbuilt_ship = unbuilt_ship.empty() ? why : unbuilt_ship;
+            return nullptr;
+        }
+        ship->Set_Name(name);
+        ship->Set_Displayed_Name(name);
+        ship->identity.ship_name = name;
+        ship->identity.computer_controlled = computer;
+        ship->identity.race_index = race;
+        ship->identity.race_name = race == 1 ? "Concord" : "Raiders";
+        ship->identity.attacks_player = race != 1;
+        ship->identity.event_name = name;
+        ship->flight.heading = heading;
+        ship->flight.desired_heading = heading;
+        // Where it was meant to be, or the nearest spot where it touches nothing.
+        const std::optional<TVector> spot = Find_Spawn_Spot(b.list, at, ship->Get_Radius(), Global_Random());
+        if (!spot) {
+            return nullptr;
+        }
+        // The Concord (the player's side) is group 1 and the raiders group 2. Nobody hunts from
+        // the start, so a captain has time to learn the controls: the raiders lurk between the
+        // planet and the station and fall on whoever comes near, and the escort waits on
+        // station by the player and fights whatever comes near. The computer pilots fly by the
+        // campaign's AI script.
+        TShip_Pilot& pilot = ship->pilot;
+        pilot.group_id = race == 1 ? 1 : 2;
+        if (computer) {
+            pilot.response_range = 300;
+            ship->Set_Desired_Speed(ship->flight.top_speed * 0.5);
+            pilot.mind = TAI_Mind(kMap_Size, kMap_Size);
+            pilot.ai_script_within = race == 1 ? "Skirmisher" : "Brawler";
+            pilot.ai_script_outside = race == 1 ? "Turret" : "Patrol Calm";
+            pilot.patrol_pattern = race == 1 ? "" : "planet to planet";
+        }
+        return Add(b.list, b.device, std::move(ship), *spot);
+    };
+    const TVector& centre = b.centre;
+    // h points along (-sin h, cos h): the player starts south-west of the star facing it.
+    b.ship = make("Kite Patrol Cutter", "Player Ship", false, 1, TVector{centre.x - 260, centre.y - 200, 0}, -0.9);
+    // Ships are hit on their models' meshes, so every ship here is of a class whose model the
+    // campaign has: a class without one would fly unseen and untouchable.
+    auto flyable = [&](std::initializer_list<const char*> names) -> const char* {
+        for (const char* name : names) {
+            for (const TScene_Ship_Class& c : builder.Classes()) {
+                if (Equal_Fold_Ascii(c.name, name) &&
+                    (b.content.classes == nullptr || b.content.classes->Find_Class(c.model) != nullptr)) {
+                    return name;
+                }
+            }
+        }
+        return *names.begin();
+    };
+    const char* escort_class = flyable({"Wren Courier", "Kite Patrol Cutter"});
+    // The raiders fly Gallow hulls, so they look like the enemy they are.
+    const char* raider_class = flyable({"Shiv Raider", "Shrike Gunboat", "Kite Patrol Cutter"});
+    const char* scout_class = flyable({"Shiv Raider", "Wren Courier", "Kite Patrol Cutter"});
+    // The escort starts off the player's port quarter and keeps station on the player's ship.
+    TShip* escort = make(escort_class, "Escort", true, 1, TVector{centre.x - 300, centre.y - 240, 0}, -0.9);
+    if (escort != nullptr) {
+        escort->pilot.follow_target_id = b.ship != nullptr ? b.ship->Get_Id() : 0;
+        escort->pilot.follow_distance = 100;
+    }
+    b.escort = escort;
+    make(raider_class, "Raider Leader", true, 2, TVector{centre.x + 40, centre.y - 250, 0}, 2.4);
+    make(raider_class, "Raider Wing", true, 2, TVector{centre.x + 70, centre.y - 230, 0}, 2.4);
+    make(scout_class, "Raider Scout", true, 2, TVector{centre.x - 60, centre.y + 60, 0}, 3.6);
+    return unbuilt_ship.empty() || b.Fail("the test scene's ships could not be built: " + unbuilt_ship);
+}
+
+// For the tests without a campaign: two generated hulls fly slow circles. The ships turn slowly
+// left on wide circles that start with the star ahead and to the right; an escort flies a little
+// ahead on the inside.
+void Add_Generated_Ships(TScene_Build& b) {
     TOrbit orbit;
     orbit.active = true;
-    orbit.centre = TVector{centre.x - 280, centre.y - 140, 0};
+    orbit.centre = TVector{b.centre.x - 280, b.centre.y - 140, 0};
     orbit.radius = 250;
     orbit.speed = 0.5f;
     TOrbit escort_orbit = orbit;
     escort_orbit.radius = 232;
     escort_orbit.angle = 0.09f;
-
-    auto make_ship = [&](const char* class_name, const TOrbit& path,
-                         float hull_length) -> std::unique_ptr<TSpace_Object> {
-        if (auto ship = content.Make(class_name, kKind_Ship, TSpace_Object_Type::Ship, device)) {
-            ship->Set_Orbit(path);
-            if (planet_ptr != nullptr) {
-                ship->Set_Target(planet_ptr->Get_Id());
-            }
-            return ship;
-        }
-        auto hull = std::make_unique<TScene_Body>(kKind_Ship, TSpace_Object_Type::Ship, textures);
+    auto make_hull = [&](const TOrbit& path, float hull_length) {
+        auto hull = std::make_unique<TScene_Body>(kKind_Ship, TSpace_Object_Type::Ship, b.textures);
         hull->Add_Mesh(Make_Hull_Geometry(hull_length, hull_length / 2, hull_length / 5),
-                       Material(textures->hull, 0xFFFFFFFF, 20));
+                       Material(b.textures->hull, 0xFFFFFFFF, 20));
         hull->Set_Radius(hull_length / 2);
         hull->Set_Orbit(path);
-        if (planet_ptr != nullptr) {
-            hull->Set_Target(planet_ptr->Get_Id());
+        if (b.planet != nullptr) {
+            hull->Set_Target(b.planet->Get_Id());
         }
         return hull;
     };
-    // The ships are real ships of the campaign's starting classes when its data is there: the
-    // player's, a friendly escort and a raiding party; otherwise two model bodies fly circles.
-    TSpace_Object* ship_ptr = nullptr;
-    TSpace_Object* escort_ptr = nullptr;
-    std::vector<const TSpace_Object*> glowing;
-    auto builder = std::make_shared<TScene_Ship_Builder>();
-    std::string ship_error;
-    const std::optional<std::filesystem::path> campaign = Default_Campaign(data_folder);
-    if (campaign && builder->Load(*campaign, &ship_error)) {
-        // The computer pilots fly by the campaign's AI script (without it they hold their course).
-        const bool script_loaded =
-            Current_AI_Script().Load_AI_Script(Sub_Folder(*campaign, "AIScript.txt"), 1.0);
-        if (!script_loaded) {
-            return fail(Sub_Folder(*campaign, "AIScript.txt").string() + ": the AI script could not be read");
-        }
-        // The weapons' effects give their shots speed, reach and looks. The screen keeps them and the
-        // services that lend them, and empties the system before it lets them go.
-        auto effects = std::make_shared<TBitmap_Effect_List>();
-        screen.Keep_Alive(effects);
-        std::vector<std::string> effect_errors;
-        if (!Load_Bitmap_Effects(*effects, Sub_Folder(*campaign, "BitmapEffects.txt"), effect_errors)) {
-            return fail(Sub_Folder(*campaign, "BitmapEffects.txt").string() + ": " +
-                        (effect_errors.empty() ? std::string("the bitmap effects could not be read")
-                                               : effect_errors.front()));
-        }
-        if (content.textures != nullptr) {
-            Load_Bitmap_Effect_Graphics(*effects, *content.textures,
-                                        Effect_Pictures_In({*campaign, data_folder}));
-        }
-        auto services = std::make_shared<TGame_Ship_Services>();
-        screen.Keep_Alive(services);
-        services->Set_Bitmap_Effects(effects.get());
-        TShip_Component_List& registry =
-            context.Ship_Component_List() != nullptr ? *context.Ship_Component_List() : Ship_Components();
-        const std::vector<std::filesystem::path> image_folders = {device.Config().image_folder_alternate,
-                                                                  device.Config().image_folder};
-        std::string unbuilt_ship;  // why the first ship that could not be built was not
-        auto make = [&](const char* class_name, const std::string& name, bool computer, uint16_t race,
-                        const TVector& at, double heading) -> TShip* {
-            std::string why;
-            std::unique_ptr<TShip> ship =
-                builder->Make(class_name, registry, services->Services(), content.classes, content.textures,
-                              &device, image_folders, &why);
-            if (!ship) {
-                unbuilt_ship = unbuilt_ship.empty() ? why : unbuilt_ship;
-                return nullptr;
-            }
-            ship->Set_Name(name);
-            ship->Set_Displayed_Name(name);
-            ship->identity.ship_name = name;
-            ship->identity.computer_controlled = computer;
-            ship->identity.race_index = race;
-            ship->identity.race_name = race == 1 ? "Concord" : "Raiders";
-            ship->identity.attacks_player = race != 1;
-            ship->identity.event_name = name;
-            ship->flight.heading = heading;
-            ship->flight.desired_heading = heading;
-            // Where it was meant to be, or the nearest spot where it touches nothing.
-            const std::optional<TVector> spot = Find_Spawn_Spot(*list, at, ship->Get_Radius(), Global_Random());
-            if (!spot) {
-                return nullptr;
-            }
-            // The Concord (the player's side) is group 1 and the raiders group 2. Nobody hunts from
-            // the start, so a captain has time to learn the controls: the raiders lurk between the
-            // planet and the station and fall on whoever comes near, and the escort waits on
-            // station by the player and fights whatever comes near.
-            TShip_Pilot& pilot = ship->pilot;
-            pilot.group_id = race == 1 ? 1 : 2;
-            if (computer) {
-                pilot.response_range = 300;
-                ship->Set_Desired_Speed(ship->flight.top_speed * 0.5);
-                if (script_loaded) {
-                    pilot.mind = TAI_Mind(kMap_Size, kMap_Size);
-                    pilot.ai_script_within = race == 1 ? "Skirmisher" : "Brawler";
-                    pilot.ai_script_outside = race == 1 ? "Turret" : "Patrol Calm";
-                    pilot.patrol_pattern = race == 1 ? "" : "planet to planet";
-                }
-            }
-            return Add(*list, device, std::move(ship), *spot);
-        };
-        // h points along (-sin h, cos h): the player starts south-west of the star facing it.
-        ship_ptr = make("Kite Patrol Cutter", "Player Ship", false, 1,
-                        TVector{centre.x - 260, centre.y - 200, 0}, -0.9);
-        // Ships are hit on their models' meshes, so every ship here is of a class whose model the
-        // campaign has: a class without one would fly unseen and untouchable.
-        auto flyable = [&](std::initializer_list<const char*> names) -> const char* {
-            for (const char* name : names) {
-                for (const TScene_Ship_Class& c : builder->Classes()) {
-                    if (Equal_Fold_Ascii(c.name, name) &&
-                        (content.classes == nullptr || content.classes->Find_Class(c.model) != nullptr)) {
-                        return name;
-                    }
-                }
-            }
-            return *names.begin();
-        };
-        const char* escort_class = flyable({"Wren Courier", "Kite Patrol Cutter"});
-        // The raiders fly Gallow hulls, so they look like the enemy they are.
-        const char* raider_class = flyable({"Shiv Raider", "Shrike Gunboat", "Kite Patrol Cutter"});
-        const char* scout_class = flyable({"Shiv Raider", "Wren Courier", "Kite Patrol Cutter"});
-        // The escort starts off the player's port quarter and keeps station on the player's ship.
-        TShip* escort = make(escort_class, "Escort", true, 1, TVector{centre.x - 300, centre.y - 240, 0}, -0.9);
-        if (escort != nullptr) {
-            escort->pilot.follow_target_id = ship_ptr != nullptr ? ship_ptr->Get_Id() : 0;
-            escort->pilot.follow_distance = 100;
-        }
-        escort_ptr = escort;
-        make(raider_class, "Raider Leader", true, 2, TVector{centre.x + 40, centre.y - 250, 0}, 2.4);
-        make(raider_class, "Raider Wing", true, 2, TVector{centre.x + 70, centre.y - 230, 0}, 2.4);
-        make(scout_class, "Raider Scout", true, 2, TVector{centre.x - 60, centre.y + 60, 0}, 3.6);
-        glowing = {escort_ptr, ship_ptr};
-        if (!unbuilt_ship.empty()) {
-            return fail("the test scene's ships could not be built: " + unbuilt_ship);
-        }
-    } else {
-        if (!generated_allowed) {
-            return fail(
-                "the test scene's ships could not be built: " +
-                (ship_error.empty() ? std::string("the content folder holds no campaign") : ship_error));
-        }
-        std::unique_ptr<TSpace_Object> escort = make_ship("Kestrel Interceptor", escort_orbit, 8);
-        escort->Set_Name("Escort");
-        escort_ptr = Add(*list, device, std::move(escort), escort_orbit.Position());
-        std::unique_ptr<TSpace_Object> ship = make_ship("Kite Patrol Cutter", orbit, 16);
-        ship->Set_Name("Player Ship");
-        ship_ptr = Add(*list, device, std::move(ship), orbit.Position());
-        glowing = {escort_ptr, ship_ptr};
-    }
-    if (ship_ptr == nullptr) {
-        return fail("the test scene's ship could not be added");
-    }
-    for (const TSpace_Object* s : glowing) {
+    auto escort = make_hull(escort_orbit, 8);
+    escort->Set_Name("Escort");
+    b.escort = Add(b.list, b.device, std::move(escort), escort_orbit.Position());
+    auto ship = make_hull(orbit, 16);
+    ship->Set_Name("Player Ship");
+    b.ship = Add(b.list, b.device, std::move(ship), orbit.Position());
+}
+
+// The engine glows at the tails of the player's ship and its escort.
+void Add_Engine_Glows(TScene_Build& b) {
+    for (const TSpace_Object* s : {b.escort, b.ship}) {
         if (s != nullptr) {
-            Add(*list, device,
-                std::make_unique<TScene_Glow>(textures, static_cast<float>(s->Get_Radius()) * 0.3f,
-                                              0xFF60C0FF, s->Get_Id(),
-                                              static_cast<float>(s->Get_Radius()) * 1.05f),
+            Add(b.list, b.device,
+                std::make_unique<TScene_Glow>(b.textures, static_cast<float>(s->Get_Radius()) * 0.3f, 0xFF60C0FF,
+                                              s->Get_Id(), static_cast<float>(s->Get_Radius()) * 1.05f),
                 s->Position());
         }
     }
+}
 
+// The light, the player's ship, and a camera that follows it over the star points.
+void Set_Up_View(TScene_Build& b) {
     // The ambient light a campaign would give its systems, so the sides away from the star show.
-    frame.Set_Ambient_Level(0.3);
-    context.Set_Player_Ship_Id(ship_ptr->Get_Id());
-    TCamera_State& camera = frame.Camera();
-    camera.followed_id = ship_ptr->Get_Id();
+    b.frame.Set_Ambient_Level(0.3);
+    b.context.Set_Player_Ship_Id(b.ship->Get_Id());
+    TCamera_State& camera = b.frame.Camera();
+    camera.followed_id = b.ship->Get_Id();
     camera.follow = true;
     camera.view_mode = kView_Above_And_Behind_Ship;
-    frame.Set_Distances_Of(View_Distances_Of);
+    b.frame.Set_Distances_Of(View_Distances_Of);
     auto stars = std::make_shared<std::vector<TLit_Vertex>>(Star_Points());
-    screen.draw_backdrop = [stars](TWDirectX& d) {
+    b.screen.draw_backdrop = [stars](TWDirectX& d) {
         d.Set_Render_State(TRender_State::Lighting, 0);
         d.Set_Render_State(TRender_State::Alpha_Blend, 0);
         d.Set_Texture(0);
         d.Draw_Primitive(TPrimitive_Type::Point_List, *stars);
         d.Set_Render_State(TRender_State::Lighting, 1);
     };
+}
+
+// Until the HUD exists: a bracket on the player's target and a status line.
+void Set_Up_Interface(TScene_Build& b) {
+    TFrm_Main& frame = b.frame;
+    TSpace_Object_List* list = &b.list;
+    TDC_Main& screen = b.screen;
     screen.draw_interface = [&frame, list](TWDirectX& d) {
         // Until the HUD exists: a bracket on the player's target and a status line.
         const auto* ship = dynamic_cast<const TShip*>(list->Find_Ship(frame.Context().Player_Ship_Id()));
@@ -812,9 +789,54 @@ bool Load_Test_Scene(TFrm_Main& frame, TDC_Main& screen, const std::filesystem::
     screen.Add_Message(
         "] faster, [ slower, Left/Right turn, T nearest enemy, 1-4 fire, Space pause, F1-F8 views",
         RGB_Color(255, 255, 0));
+}
+
+}  // namespace
+
+bool Load_Test_Scene(TFrm_Main& frame, TDC_Main& screen, const std::filesystem::path& data_folder,
+                     TTest_Scene_Info* info, std::string* error, TScene_Bodies bodies) {
+    TGame_Context& context = frame.Context();
+    TSpace_Object_List* list = context.Space_Objects();
+    if (list == nullptr) {
+        if (error != nullptr) {
+            *error = "the test scene needs the space object list";
+        }
+        return false;
+    }
+    TScene_Build b(frame, screen, *list);
+    b.generated_allowed = bodies == TScene_Bodies::Generated_Shapes_For_Tests;
+    // The system is emptied before the campaign's content (whose components its ships hold) is
+    // loaded again.
+    list->Clear();
+    bool built = Make_Scene_Textures(b) && Load_Scene_Campaign(b, data_folder);
+    if (built) {
+        list->Setup_Map(kMap_Size, kMap_Size);  // the light goes over the map's centre, where the star is
+        list->Set_Map_Name("Test Scene");
+        Add_Star_And_Planet(b);
+        built = Add_Station_And_Rocks(b);
+    }
+    if (built) {
+        if (b.campaign) {
+            built = Add_Campaign_Ships(b);
+        } else {
+            Add_Generated_Ships(b);
+        }
+    }
+    if (built && b.ship == nullptr) {
+        built = b.Fail("the test scene's ship could not be added");
+    }
+    if (!built) {
+        if (error != nullptr) {
+            *error = b.error;
+        }
+        return false;
+    }
+    Add_Engine_Glows(b);
+    Set_Up_View(b);
+    Set_Up_Interface(b);
     if (info != nullptr) {
-        info->ship_id = ship_ptr->Get_Id();
-        info->planet_id = planet_ptr != nullptr ? planet_ptr->Get_Id() : 0;
+        info->ship_id = b.ship->Get_Id();
+        info->planet_id = b.planet != nullptr ? b.planet->Get_Id() : 0;
         info->object_count = list->Count();
     }
     return true;

@@ -9,6 +9,7 @@
 #include <cmath>
 #include <cstring>
 #include <limits>
+#include <random>
 
 namespace {
 
@@ -196,7 +197,13 @@ float Clamp_To_Single(double value) {
 // Writer
 
 void TSave_Writer::Begin_Write_Stream() {
-    Begin_Write_Stream(1 + static_cast<int32_t>(Global_Random().Next_Below(10)));
+    std::random_device seed;
+    TRandom_Generator random((static_cast<uint64_t>(seed()) << 32u) | seed());
+    Begin_Write_Stream(random);
+}
+
+void TSave_Writer::Begin_Write_Stream(TRandom_Generator& random) {
+    Begin_Write_Stream(1 + static_cast<int32_t>(random.Next_Below(10)));
 }
 
 void TSave_Writer::Begin_Write_Stream(int32_t selector) {

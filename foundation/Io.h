@@ -5,6 +5,7 @@
 #include "foundation/LongIntList.h"
 #include "foundation/MatrixFunctions.h"
 #include "foundation/Wordlist.h"
+#include "platform/Random.h"
 
 #include <compare>
 #include <cstdint>
@@ -71,9 +72,12 @@ float Clamp_To_Single(double value);
 // the limit) fails the writer: later writes are ignored and Ok() stays false.
 class TSave_Writer {
 public:
-    // Starts the stream: picks the selector 1 + a random 0..9 from the game's generator, writes it
-    // plainly and resets the scrambler.
+    // Starts the stream: picks the selector 1 + a random 0..9 from the save stream's own generator
+    // (seeded by the system, apart from any game's: saving never moves a game's random sequence),
+    // writes it plainly and resets the scrambler.
     void Begin_Write_Stream();
+    // The same, drawing the selector from random (tests replay a choice with a seeded generator).
+    void Begin_Write_Stream(TRandom_Generator& random);
     // The same with a chosen selector (tests and tools).
     void Begin_Write_Stream(int32_t selector);
 

@@ -191,8 +191,3 @@ void TComp_Class_List::Clear() {
     last_loaded_.clear();
     last_weapon_scale_ = 0.0;
 }
-
-TComp_Class_List& Comp_Classes() {
-    static TComp_Class_List list;
-    return list;
-}

@@ -140,6 +140,3 @@ private:
 
     TComp_Class_List& classes_;
 };
-
-// The game's one component class list.
-TComp_Class_List& Comp_Classes();

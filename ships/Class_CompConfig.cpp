@@ -105,8 +105,3 @@ void TComp_Layout_List::Clear() {
     last_file_.reset();
     last_result_ = false;
 }
-
-TComp_Layout_List& Comp_Layouts() {
-    static TComp_Layout_List list;
-    return list;
-}

@@ -85,6 +85,3 @@ private:
     std::optional<std::filesystem::path> last_file_;  // the file asked for last, and its result
     bool last_result_ = false;
 };
-
-// The game's one layout table.
-TComp_Layout_List& Comp_Layouts();

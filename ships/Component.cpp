@@ -217,11 +217,6 @@ void Create_Component(TShip_Component& instance, const TComp_Class& comp_class, 
     }
 }
 
-void Create_Component(TShip_Component& instance, const TComp_Class& comp_class, int32_t min_level,
-                      int32_t max_level) {
-    Create_Component(instance, comp_class, min_level, max_level, Comp_Classes().Modifiers());
-}
-
 void Copy_Component(TShip_Component& target, const TShip_Component& source) {
     target = source;
 }
@@ -438,9 +433,4 @@ bool TShip_Component_List::Read(TSave_Reader& reader, const TSave_Version& versi
         return false;
     }
     return true;
-}
-
-TShip_Component_List& Ship_Components() {
-    static TShip_Component_List registry;
-    return registry;
 }

@@ -16,8 +16,8 @@ class TSave_Reader;
 struct TSave_Version;
 
 // One concrete component at a level, with its own damage: a shield in a slot, a torpedo in a store,
-// a repair kit floating in space. Filled from its class by Create_Component; every instance of the
-// game lives in the registry Ship_Components() and is referred to by its index there.
+// a repair kit floating in space. Filled from its class by Create_Component; every instance of a
+// game lives in its campaign's component registry and is referred to by its index there.
 class TShip_Component {
 public:
     // The effective reload of a destroyed weapon, milliseconds.
@@ -116,9 +116,6 @@ private:
 void Create_Component(TShip_Component& instance, const TComp_Class& comp_class, int32_t min_level,
                       int32_t max_level, const TComp_Level_Modifiers& modifiers,
                       TRandom_Generator& random = Global_Random());
-// The same with the modifiers of the game's class list, Comp_Classes().
-void Create_Component(TShip_Component& instance, const TComp_Class& comp_class, int32_t min_level,
-                      int32_t max_level);
 // Makes target a copy of source: every field, the effects and the requirements.
 void Copy_Component(TShip_Component& target, const TShip_Component& source);
 
@@ -158,6 +155,3 @@ private:
     std::vector<std::unique_ptr<TShip_Component>> slots_;
     size_t first_free_hint_ = 0;  // no empty slot lies before this position (0-based)
 };
-
-// The game's one component registry.
-TShip_Component_List& Ship_Components();

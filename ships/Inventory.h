@@ -44,7 +44,7 @@ public:
     static constexpr uint16_t kMax_Bank = 4;
 
     // An empty inventory over a registry (the game's own unless a test passes another).
-    explicit TInventory_List(TShip_Component_List& registry = Ship_Components()) : registry_(&registry) {}
+    explicit TInventory_List(TShip_Component_List& registry) : registry_(&registry) {}
 
     TShip_Component_List& Registry() const { return *registry_; }
     void Set_Registry(TShip_Component_List& registry) { registry_ = &registry; }

@@ -19,7 +19,7 @@ void TProjectile_Launcher::Set_Bitmap_Effects(const TBitmap_Effect_List* effects
 }
 
 void TProjectile_Launcher::Set_Registry(TShip_Component_List* registry) {
-    services_.registry = registry != nullptr ? registry : &Ship_Components();
+    services_.registry = registry;
 }
 
 void TProjectile_Launcher::Set_Space_Effects(ISpace_Effects* effects) {

@@ -26,7 +26,7 @@ public:
     uint16_t Lay_Mine(TShip& layer, uint16_t component_index) override;
 
     const TProjectile_Services& Services() const { return services_; }
-    // Each null argument restores the null part.
+    // Each null argument restores the null part (no registry: the launcher finds no component).
     void Set_Bitmap_Effects(const TBitmap_Effect_List* effects);
     void Set_Registry(TShip_Component_List* registry);
     void Set_Space_Effects(ISpace_Effects* effects);

@@ -7,7 +7,7 @@ TProjectile_Services Null_Projectile_Services() {
     static const TBitmap_Effect_List no_effects;
     static TNull_Sound sound;
     static const NullPresetModels presets;
-    return TProjectile_Services{&no_effects, &Ship_Components(), &Null_Space_Effects(), &sound, &presets};
+    return TProjectile_Services{&no_effects, nullptr, &Null_Space_Effects(), &sound, &presets};
 }
 
 namespace projectile {
@@ -36,7 +36,7 @@ bool Is_Target_Kind(uint8_t kind, bool target_is_projectile) {
 }
 
 const TShip_Component* Component(const TProjectile_Services& services, uint16_t index) {
-    return index == 0 ? nullptr : services.registry->Get_Component(index);
+    return index == 0 || services.registry == nullptr ? nullptr : services.registry->Get_Component(index);
 }
 
 uint16_t Weapon_Effect(const TProjectile_Services& services, TWeapon_Type type,

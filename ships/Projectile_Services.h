@@ -13,7 +13,8 @@
 // What weapons in flight use besides the object list: the bitmap effect classes they are drawn
 // with, the component registry their firing components live in, the space effects (explosions and
 // shield flashes), sounds and the campaign's preset models (mines). The launcher keeps one and lends
-// it to every projectile it makes and every projectile the factory loads; each part is never null.
+// it to every projectile it makes and every projectile the factory loads; each part but the
+// registry is never null (without a registry no component is found: nothing fires or explodes).
 struct TProjectile_Services {
     const TBitmap_Effect_List* effects;
     TShip_Component_List* registry;
@@ -24,7 +25,7 @@ struct TProjectile_Services {
     const TSave_Version* read_version = nullptr;
 };
 
-// An empty effect table, the game's component registry and null answers for the rest.
+// An empty effect table, no component registry and null answers for the rest.
 TProjectile_Services Null_Projectile_Services();
 
 // The effect names projectiles ask for.

@@ -157,7 +157,9 @@ void TMine::Trigger_Test() {
     exploded_ = true;
     list->Kill(Get_Id());
     // The instance was the mine itself; nothing else refers to it.
-    services_->registry->Remove_Component(component_);
+    if (services_->registry != nullptr) {
+        services_->registry->Remove_Component(component_);
+    }
 }
 
 // --- Drawing ---

@@ -335,7 +335,7 @@ public:
 
     // An empty ship over a registry (the game's own unless a test passes another), with the
     // defaults of a ship that has not been fitted.
-    explicit TShip(TShip_Component_List& registry = Ship_Components());
+    explicit TShip(TShip_Component_List& registry);
     ~TShip() override;
 
     // --- Space object operations ---
@@ -504,8 +504,7 @@ using TSpace_Object_Ship = TShip;
 // save version that *loaded_version holds at the time of the read (this program's own when
 // loaded_version is null). Both must outlive the factory's ships.
 void Register_Ship_Kind(TSpace_Object_Factory& factory, const TShip_Services& services,
-                        const TSave_Version* loaded_version = nullptr,
-                        TShip_Component_List& registry = Ship_Components());
+                        const TSave_Version* loaded_version, TShip_Component_List& registry);
 
 // After a map's objects and the registry have both been read: every ship's inventory names only
 // instances that exist. False with the first problem found.

@@ -242,7 +242,10 @@ TEST(ArenaRun, ASeedReplaysTheSameFight) {
     EXPECT_EQ(a.Line(), b.Line());
     // The pilots did think: every ship runs an AI type of the script (which one depends on the
     // fight: a hurt pilot changes to the type the script names for its damage).
-    const TAI_Script& script = Current_AI_Script().Script();
+    TCampaign_Content content;
+    std::vector<std::string> errors;
+    ASSERT_TRUE(content.Load(kData / "lantern_concord", TCampaign_Use::Arena, &errors));
+    const TAI_Script& script = content.Script();
     std::istringstream lines(first);
     std::string line;
     int ships = 0;

@@ -1,7 +1,10 @@
 #include "EngineTestKit.h"
-
+#include "campaign/Campaign_Content.h"
+#include "engine/Game_Ship_Services.h"
 #include "foundation/GameOptions.h"
 #include "ships/Component.h"
+#include "tests/support/Campaign_Fixture.h"
+#include "tests/support/TestFolder.h"
 
 #include <gtest/gtest.h>
 
@@ -169,15 +172,52 @@ TEST(GameContext, DefaultGlobalsAreFreshAndWiredTogether) {
     ASSERT_NE(context.Space_Objects(), nullptr);
     EXPECT_EQ(context.Space_Objects()->Count(), 0);
     ASSERT_NE(context.Ship_Component_List(), nullptr);
-    EXPECT_EQ(context.Ship_Component_List(), &Ship_Components());
+    EXPECT_EQ(context.Ship_Component_List(), &context.Content().Components());
     EXPECT_EQ(context.Ship_Component_List()->Component_Count(), 0);
     EXPECT_NE(context.Comp_Class_List(), nullptr);
 
     TShip_Component component;
     EXPECT_NE(context.Ship_Component_List()->Add_Component(component), 0);
     context.Destroy_Globals();
-    // The process-wide registry is emptied with the context, ready for the next.
-    EXPECT_EQ(Ship_Components().Component_Count(), 0);
+    // The content's registry is emptied with the context's globals.
+    EXPECT_EQ(context.Content().Components().Component_Count(), 0);
+}
+
+// Two games in one process, each with its own campaign: the registries, the classes, the AI script
+// the computer pilots fly by and the model classes of one are not the other's.
+TEST(GameContext, TwoContextsWithTwoCampaignsShareNothing) {
+    TTest_Folder folder;
+    campaign_fixture::Write_Small_Campaign(folder / "first", false);
+    campaign_fixture::Write_Small_Campaign(folder / "second", true);
+    TGame_Context first, second;
+    ASSERT_TRUE(first.Create_Globals(nullptr));
+    ASSERT_TRUE(second.Create_Globals(nullptr));
+    std::vector<std::string> errors;
+    ASSERT_TRUE(first.Content().Load(folder / "first", TCampaign_Use::Game, &errors));
+    ASSERT_TRUE(second.Content().Load(folder / "second", TCampaign_Use::Game, &errors));
+
+    EXPECT_NE(first.Ship_Component_List(), second.Ship_Component_List());
+    EXPECT_NE(first.Comp_Class_List(), second.Comp_Class_List());
+    EXPECT_NE(first.XFile_Class_List(), second.XFile_Class_List());
+    EXPECT_EQ(first.XFile_Class_List(), &first.Content().Model_Classes());
+    EXPECT_EQ(&first.Ship_Services().Pilot().Script(), &first.Content().Script());
+    EXPECT_EQ(&second.Ship_Services().Pilot().Script(), &second.Content().Script());
+    EXPECT_NE(first.Ship_Services().Pilot().Script().Find_AI_Type("Skirmisher"), 0);
+    EXPECT_EQ(first.Ship_Services().Pilot().Script().Find_AI_Type("Duelist"), 0);
+    EXPECT_NE(second.Ship_Services().Pilot().Script().Find_AI_Type("Duelist"), 0);
+    EXPECT_EQ(second.Ship_Services().Pilot().Script().Find_AI_Type("Skirmisher"), 0);
+    // The projectiles of each game find their components in that game's registry.
+    EXPECT_EQ(first.Ship_Services().Projectile_Services().registry, first.Ship_Component_List());
+    EXPECT_EQ(second.Ship_Services().Projectile_Services().registry, second.Ship_Component_List());
+
+    TShip_Component component;
+    ASSERT_NE(first.Ship_Component_List()->Add_Component(component), 0);
+    EXPECT_EQ(second.Ship_Component_List()->Used_Count(), 0);
+    // Freeing one game empties only its own content.
+    second.Destroy_Globals();
+    EXPECT_EQ(first.Ship_Component_List()->Used_Count(), 1);
+    EXPECT_GT(first.Content().Model_Classes().Count(), 0);
+    EXPECT_EQ(second.Content().Model_Classes().Count(), 0);
 }
 
 }  // namespace

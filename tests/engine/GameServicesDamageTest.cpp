@@ -1,5 +1,6 @@
 // The game lends its ships the real damage control: hits wear shields down and regeneration
 // builds them up again.
+#include "campaign/Campaign_Content.h"
 #include "engine/Game_Ship_Services.h"
 #include "ships/SpaceObject_Ship.h"
 
@@ -8,7 +9,8 @@
 namespace {
 
 TEST(GameShipServices, ShipsTakeHitsAndRegenerateThroughTheRealDamageControl) {
-    TGame_Ship_Services game;
+    TCampaign_Content content;
+    TGame_Ship_Services game(content);
     TShip_Component_List registry;
     TShip ship(registry);
     ship.Set_Services(game.Services());

@@ -1,4 +1,5 @@
 // The game lends its ships the real flight: a ship made with the game's services flies.
+#include "campaign/Campaign_Content.h"
 #include "engine/Game_Ship_Services.h"
 #include "ships/Ship_Flight_Control.h"
 #include "ships/SpaceObject_Ship.h"
@@ -6,7 +7,8 @@
 #include <gtest/gtest.h>
 
 TEST(GameShipServices, ShipsAreLentTheRealFlight) {
-    TGame_Ship_Services game;
+    TCampaign_Content content;
+    TGame_Ship_Services game(content);
     EXPECT_NE(dynamic_cast<TShip_Flight_Control*>(game.Services().flight), nullptr);
 
     TShip_Component_List registry;

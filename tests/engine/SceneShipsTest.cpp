@@ -13,7 +13,8 @@ namespace {
 const std::filesystem::path kCampaign = std::filesystem::path(ORVANE_SOURCE_DATA_DIR) / "lantern_concord";
 
 TEST(SceneShips, TheShippedStartingClassesBuildFittedShips) {
-    TScene_Ship_Builder builder;
+    TCampaign_Content content;
+    TScene_Ship_Builder builder(content);
     std::string error;
     ASSERT_TRUE(builder.Load(kCampaign, &error)) << error;
     EXPECT_GE(builder.Classes().size(), 3u);
@@ -32,7 +33,8 @@ TEST(SceneShips, TheShippedStartingClassesBuildFittedShips) {
 }
 
 TEST(SceneShips, AFolderWithoutTheFilesSaysWhy) {
-    TScene_Ship_Builder builder;
+    TCampaign_Content content;
+    TScene_Ship_Builder builder(content);
     std::string error;
     EXPECT_FALSE(builder.Load("/nonexistent/campaign", &error));
     EXPECT_FALSE(error.empty());

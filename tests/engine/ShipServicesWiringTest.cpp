@@ -1,3 +1,4 @@
+#include "campaign/Campaign_Content.h"
 #include "engine/GameContext.h"
 #include "engine/Game_Ship_Services.h"
 #include "space/BitmapEffects.h"
@@ -8,7 +9,8 @@
 namespace {
 
 TEST(GameShipServices, LendShipsTheLauncherAndTheEffectTable) {
-    TGame_Ship_Services game;
+    TCampaign_Content content;
+    TGame_Ship_Services game(content);
     EXPECT_EQ(game.Services().projectiles, &game.Launcher());
     EXPECT_EQ(game.Services().effects->Find_Bitmap_Effect(TBitmap_Effect_Type::Engine_Glow,
                                                           "Engine Glow Standard", "Blue"),

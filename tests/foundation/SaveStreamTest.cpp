@@ -165,9 +165,9 @@ TEST(SaveStream, EveryKindRoundTripsUnderEverySelector) {
     }
 }
 
-TEST(SaveStream, RandomSelectorIsOneToTenAndComesFromTheGameGenerator) {
+TEST(SaveStream, RandomSelectorIsOneToTenAndComesFromTheStreamsOwnGenerator) {
+    // Drawn from its own generator every selector comes up.
     std::vector<int> seen(12, 0);
-    Global_Random().Seed(1234);
     for (int i = 0; i < 300; ++i) {
         TSave_Writer w;
         w.Begin_Write_Stream();
@@ -178,12 +178,12 @@ TEST(SaveStream, RandomSelectorIsOneToTenAndComesFromTheGameGenerator) {
     for (int s = 1; s <= 10; ++s) {
         EXPECT_GT(seen[static_cast<size_t>(s)], 0) << s;
     }
-    Global_Random().Seed(77);
+    // Drawn from a given generator: the same seed gives the same selector.
+    TRandom_Generator first(77), second(77);
     TSave_Writer a;
-    a.Begin_Write_Stream();
-    Global_Random().Seed(77);
+    a.Begin_Write_Stream(first);
     TSave_Writer b;
-    b.Begin_Write_Stream();
+    b.Begin_Write_Stream(second);
     EXPECT_EQ(a.Selector(), b.Selector());
 }
 
