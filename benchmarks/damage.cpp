@@ -20,7 +20,7 @@
 
 namespace {
 
-const std::filesystem::path kCampaign = std::filesystem::path(ORVANE_SOURCE_DATA_DIR) / "lantern_concord";
+const std::filesystem::path kCampaign = std::filesystem::path(ORVANE_SOURCE_DATA_DIR) / "Campaigns" / "lantern_concord";
 // Hits between two repairs; small enough that no part is destroyed on the way.
 constexpr int kBatch = 1000;
 

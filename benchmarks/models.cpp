@@ -15,7 +15,7 @@
 namespace {
 
 const std::filesystem::path kModels =
-    std::filesystem::path(ORVANE_SOURCE_DATA_DIR) / "lantern_concord" / "xfiles";
+    std::filesystem::path(ORVANE_SOURCE_DATA_DIR) / "Campaigns" / "lantern_concord" / "xfiles";
 
 const char* const kFiles[] = {"Kite_Patrol_Cutter.x", "Lantern_Station.x"};
 

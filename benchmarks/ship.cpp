@@ -20,7 +20,7 @@ namespace {
 
 constexpr int64_t kShips = 1000;
 
-const std::filesystem::path kCampaign = std::filesystem::path(ORVANE_SOURCE_DATA_DIR) / "lantern_concord";
+const std::filesystem::path kCampaign = std::filesystem::path(ORVANE_SOURCE_DATA_DIR) / "Campaigns" / "lantern_concord";
 
 struct TFleet {
     TComp_Class_List classes;

@@ -21,7 +21,7 @@ namespace {
 constexpr int64_t kShips = 200;
 constexpr float kPatch = 600;
 
-const std::filesystem::path kCampaign = std::filesystem::path(ORVANE_SOURCE_DATA_DIR) / "lantern_concord";
+const std::filesystem::path kCampaign = std::filesystem::path(ORVANE_SOURCE_DATA_DIR) / "Campaigns" / "lantern_concord";
 
 // Counts the shots and makes no projectile, so only the weapons' own work is timed.
 struct Counting_Launcher final : IProjectile_Launcher {

@@ -3,7 +3,7 @@
 
 Reads data/Campaigns/lantern_concord/CampaignData.txt (or the campaign folder given as the first
 argument), every map file it names, the asteroid and nebula type files, the model class files
-(ModelClasses.txt, and StellarModelClasses.txt until it is folded into it; the shipped model
+(ModelClasses.txt; the shipped model
 classes of data/lantern_concord/ are read too while the campaign is moving), the models they name
 and the pictures those models and maps name. It checks:
   - every key the loaders require is there, counts and numbered keys agree, enumerated values are
@@ -284,9 +284,6 @@ def check(campaign):
     master = data_file("Master Space Objects XFile Filename", True)
     if master:
         models.load(master)
-    stellar = os.path.join(campaign, "StellarModelClasses.txt")
-    if os.path.isfile(stellar):
-        models.load(stellar)
 
     # Sizes
     width = to_word(head.get("Map Size Width")) or 0

@@ -1,5 +1,5 @@
 #!/usr/bin/env python3
-"""Writes data/lantern_concord/AIScript.txt: the flight patterns and AI types computer pilots fly.
+"""Writes data/Campaigns/lantern_concord/AIScript.txt: the flight patterns and AI types computer pilots fly.
 Run by hand from the repository root; the output is committed.
 
 Record 1 holds the patterns (offsets in map units around the target or around the ship itself);
@@ -135,7 +135,7 @@ def main():
                 lines.append("%s Pattern %d Name := %s" % (p, u, pattern))
                 lines.append("%s Pattern %d Chance := %d" % (p, u, pattern_chance))
     lines.append("*END*")
-    out = os.path.join("data", "lantern_concord", "AIScript.txt")
+    out = os.path.join("data", "Campaigns", "lantern_concord", "AIScript.txt")
     with open(out, "w", newline="\r\n") as f:
         f.write("\n".join(lines) + "\n")
 

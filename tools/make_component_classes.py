@@ -1,5 +1,5 @@
 #!/usr/bin/env python3
-"""Writes data/lantern_concord/ComponentClasses.txt: every component of the default campaign.
+"""Writes data/Campaigns/lantern_concord/ComponentClasses.txt: every component of the default campaign.
 Run by hand from the repository root; the output is committed.
 
 Numbers follow the content bible's component tables at level 1; each record also grows a little
@@ -533,4 +533,4 @@ def write(path):
 
 if __name__ == "__main__":
     root = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..")
-    write(os.path.join(root, "data", "lantern_concord", "ComponentClasses.txt"))
+    write(os.path.join(root, "data", "Campaigns", "lantern_concord", "ComponentClasses.txt"))

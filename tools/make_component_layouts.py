@@ -1,5 +1,5 @@
 #!/usr/bin/env python3
-"""Writes data/lantern_concord/ComponentLayouts.txt: the fitting plan of every ship class of the
+"""Writes data/Campaigns/lantern_concord/ComponentLayouts.txt: the fitting plan of every ship class of the
 default campaign. Run by hand from the repository root; the output is committed.
 
 Each ship class has one layout named after it (stations share "Station"). A layout is given by its
@@ -193,4 +193,4 @@ def write(path):
 
 if __name__ == "__main__":
     root = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..")
-    write(os.path.join(root, "data", "lantern_concord", "ComponentLayouts.txt"))
+    write(os.path.join(root, "data", "Campaigns", "lantern_concord", "ComponentLayouts.txt"))

@@ -1,6 +1,6 @@
 #!/usr/bin/env python3
-"""Draws the bitmap effect sheets of The Lantern Concord into data/lantern_concord/Images/Effects/
-and writes data/lantern_concord/BitmapEffects.txt, one record per effect: weapons in flight (bolts,
+"""Draws the bitmap effect sheets of The Lantern Concord into data/Campaigns/lantern_concord/Images/Effects/
+and writes data/Campaigns/lantern_concord/BitmapEffects.txt, one record per effect: weapons in flight (bolts,
 beams, torpedoes, directed torpedoes), explosions (ship blasts, weapon hits, mine blasts, ring
 explosions and their centre), smoke, shield hits, the warp flash, the star glow, the engine glow,
 the firing flare and the four blinking lights.
@@ -13,7 +13,7 @@ flight); beams are strips along x that tile seamlessly.
 
 Deterministic: the same script always writes the same bytes. Standard library only.
 
-    python3 tools/make_effects.py [CAMPAIGN_FOLDER]      (default: data/lantern_concord)
+    python3 tools/make_effects.py [CAMPAIGN_FOLDER]      (default: data/Campaigns/lantern_concord)
 """
 import math
 import os
@@ -563,6 +563,6 @@ def write_records(path, effects):
 
 if __name__ == "__main__":
     root = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..")
-    folder = sys.argv[1] if len(sys.argv) > 1 else os.path.join(root, "data", "lantern_concord")
+    folder = sys.argv[1] if len(sys.argv) > 1 else os.path.join(root, "data", "Campaigns", "lantern_concord")
     made = build(folder)
     print("%d effects written to %s" % (len(made), folder))

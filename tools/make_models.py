@@ -1,7 +1,7 @@
 #!/usr/bin/env python3
 """Writes the default campaign's 3D models and their textures:
-    data/lantern_concord/xfiles/*.x      low-poly models, DirectX text .x format
-    data/lantern_concord/Images/*.bmp    one 256 x 256 texture atlas per faction (24-bit BMP)
+    data/Campaigns/lantern_concord/xfiles/*.x      low-poly models, DirectX text .x format
+    data/Campaigns/lantern_concord/Images/*.bmp    one 256 x 256 texture atlas per faction (24-bit BMP)
 
 Run by hand from the repository root (python3 tools/make_models.py); the output is committed. The
 output is the same on every run: all randomness comes from fixed seeds.
@@ -24,7 +24,7 @@ import sys
 from bmp24 import write_bmp24
 
 ROOT = os.path.dirname(os.path.dirname(os.path.abspath(__file__)))
-CAMPAIGN = os.path.join(ROOT, "data", "lantern_concord")
+CAMPAIGN = os.path.join(ROOT, "data", "Campaigns", "lantern_concord")
 XFILES = os.path.join(CAMPAIGN, "xfiles")
 IMAGES = os.path.join(CAMPAIGN, "Images")
 

@@ -1,5 +1,5 @@
 #!/usr/bin/env python3
-"""Writes data/lantern_concord/StartingPlayerShips.txt: the three ships a new captain chooses from.
+"""Writes data/Campaigns/lantern_concord/StartingPlayerShips.txt: the three ships a new captain chooses from.
 Run by hand from the repository root; the output is committed.
 
 Each class names its layout in ComponentLayouts.txt (a layout of the same name) and fits its
@@ -126,4 +126,4 @@ def write(path):
 
 if __name__ == "__main__":
     root = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..")
-    write(os.path.join(root, "data", "lantern_concord", "StartingPlayerShips.txt"))
+    write(os.path.join(root, "data", "Campaigns", "lantern_concord", "StartingPlayerShips.txt"))

@@ -20,9 +20,10 @@ const fs::path kData = ORVANE_SOURCE_DATA_DIR;
 
 // A copy of the shipped content (its settings files and its campaign) under folder.
 void Copy_Content(const fs::path& folder) {
-    fs::create_directories(folder);
+    fs::create_directories(folder / "Campaigns");
     fs::copy(kData / "Data", folder / "Data", fs::copy_options::recursive);
-    fs::copy(kData / "lantern_concord", folder / "lantern_concord", fs::copy_options::recursive);
+    fs::copy(kData / "Campaigns" / "lantern_concord", folder / "Campaigns" / "lantern_concord",
+             fs::copy_options::recursive);
 }
 
 std::vector<std::string> Lines_Of(const std::string& text) {
@@ -173,7 +174,7 @@ protected:
 
     TTest_Folder folder_;
     const fs::path content_ = folder_ / "content";
-    const fs::path campaign_ = content_ / "lantern_concord";
+    const fs::path campaign_ = content_ / "Campaigns" / "lantern_concord";
     std::string where_;
 };
 
@@ -217,7 +218,8 @@ TEST(BadContentRoot, ACampaignInCampaignsIsPlayedAndChecked) {
     const fs::path root = folder / "content";
     fs::create_directories(root / "Campaigns");
     fs::copy(kData / "Data", root / "Data", fs::copy_options::recursive);
-    fs::copy(kData / "lantern_concord", root / "Campaigns" / "lantern_concord", fs::copy_options::recursive);
+    fs::copy(kData / "Campaigns" / "lantern_concord", root / "Campaigns" / "lantern_concord",
+             fs::copy_options::recursive);
     const std::string user = " --user-dir '" + (folder / "user").string() + "' 2>&1";
     TCommand_Result r = Run_Command(std::string(ORVANE_BINARY) + " --headless --frames 3 --data-dir '" +
                                     root.string() + "'" + user);
@@ -270,8 +272,8 @@ TEST_P(MissingContent, TheGameSaysSoAndExitsWithOne) {
     TTest_Folder folder;
     fs::create_directories(folder / "empty");
     Copy_Content(folder / "content");
-    fs::remove(folder / "content" / "lantern_concord" / "StartingPlayerShips.txt");
-    fs::remove(folder / "content" / "lantern_concord" / "ArenaShips.txt");
+    fs::remove(folder / "content" / "Campaigns" / "lantern_concord" / "StartingPlayerShips.txt");
+    fs::remove(folder / "content" / "Campaigns" / "lantern_concord" / "ArenaShips.txt");
     std::string args = c.args;
     if (const size_t at = args.find("FOLDER"); at != std::string::npos) {
         args.replace(at, 6, folder.Path().string());
@@ -290,7 +292,7 @@ INSTANTIATE_TEST_SUITE_P(Folders, MissingContent, ::testing::ValuesIn(kMissing),
 TEST(BadContentWindow, TheWindowShowsTheReasonAndTheGameEndsWithOne) {
     TTest_Folder folder;
     Copy_Content(folder / "content");
-    const fs::path ships = folder / "content" / "lantern_concord" / "StartingPlayerShips.txt";
+    const fs::path ships = folder / "content" / "Campaigns" / "lantern_concord" / "StartingPlayerShips.txt";
     std::vector<std::string> lines = Lines_Of(fs_util::Read_File(ships).value_or(""));
     std::string where;
     for (size_t i = 0; i < lines.size(); ++i) {

@@ -14,7 +14,7 @@ namespace fs = std::filesystem;
 
 namespace {
 
-const fs::path kCampaign = fs::path(ORVANE_SOURCE_DATA_DIR) / "lantern_concord";
+const fs::path kCampaign = fs::path(ORVANE_SOURCE_DATA_DIR) / "Campaigns" / "lantern_concord";
 
 // Two lines after the start marker are skipped unread, as in every class data file.
 const std::string kHead = "AI test script\n*BEGIN*\n// skipped\n// skipped\n";

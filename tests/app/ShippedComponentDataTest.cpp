@@ -16,7 +16,7 @@
 
 namespace {
 
-const std::filesystem::path kCampaign = std::filesystem::path(ORVANE_SOURCE_DATA_DIR) / "lantern_concord";
+const std::filesystem::path kCampaign = std::filesystem::path(ORVANE_SOURCE_DATA_DIR) / "Campaigns" / "lantern_concord";
 
 // The slot kinds of the default campaign; a weapon names exactly one, or enemy fitting cannot
 // place it.

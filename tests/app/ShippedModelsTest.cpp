@@ -26,7 +26,7 @@ namespace fs = std::filesystem;
 namespace {
 
 const fs::path kData = fs::path(ORVANE_SOURCE_DATA_DIR);
-const fs::path kCampaign = kData / "lantern_concord";
+const fs::path kCampaign = kData / "Campaigns" / "lantern_concord";
 
 TWDX_Config Campaign_Folders() {
     TWDX_Config config;

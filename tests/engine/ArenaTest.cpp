@@ -244,7 +244,7 @@ TEST(ArenaRun, ASeedReplaysTheSameFight) {
     // fight: a hurt pilot changes to the type the script names for its damage).
     TCampaign_Content content;
     std::vector<std::string> errors;
-    ASSERT_TRUE(content.Load(kData / "lantern_concord", TCampaign_Use::Arena, &errors));
+    ASSERT_TRUE(content.Load(kData / "Campaigns" / "lantern_concord", TCampaign_Use::Arena, &errors));
     const TAI_Script& script = content.Script();
     std::istringstream lines(first);
     std::string line;

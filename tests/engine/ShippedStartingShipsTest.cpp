@@ -15,7 +15,7 @@
 
 namespace {
 
-const std::filesystem::path kCampaign = std::filesystem::path(ORVANE_SOURCE_DATA_DIR) / "lantern_concord";
+const std::filesystem::path kCampaign = std::filesystem::path(ORVANE_SOURCE_DATA_DIR) / "Campaigns" / "lantern_concord";
 
 // Every starting ship class describes itself for the shipyard and the screens: these fields are
 // never empty. (What a ship is built from is read by the game's own class reader.)

@@ -12,7 +12,7 @@
 
 namespace {
 
-const std::filesystem::path kCampaign = std::filesystem::path(ORVANE_SOURCE_DATA_DIR) / "lantern_concord";
+const std::filesystem::path kCampaign = std::filesystem::path(ORVANE_SOURCE_DATA_DIR) / "Campaigns" / "lantern_concord";
 
 class ShippedEffects : public ::testing::Test {
 protected:

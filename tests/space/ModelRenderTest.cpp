@@ -25,7 +25,7 @@ namespace fs = std::filesystem;
 namespace {
 
 const fs::path kData = fs::path(ORVANE_SOURCE_DATA_DIR);
-const fs::path kCampaign = kData / "lantern_concord";
+const fs::path kCampaign = kData / "Campaigns" / "lantern_concord";
 constexpr uint32_t kSpace = 0x05070C;
 
 class ModelRender : public ::testing::Test {

@@ -13,7 +13,7 @@
 
 namespace campaign_fixture {
 
-inline const std::filesystem::path kShipped = std::filesystem::path(ORVANE_SOURCE_DATA_DIR) / "lantern_concord";
+inline const std::filesystem::path kShipped = std::filesystem::path(ORVANE_SOURCE_DATA_DIR) / "Campaigns" / "lantern_concord";
 
 // The text with every "from" replaced by "to".
 inline std::string Replaced(std::string text, const std::string& from, const std::string& to) {
