@@ -232,6 +232,13 @@ TEnemy_Specific_Appearance Read_Appearance(TSave_Reader& r, uint16_t& kind_read)
     return a;
 }
 
+// Reads a part in its place; a part that refuses its record without saying why fails the load too.
+void Read_Part(TSave_Reader& r, ICampaign_Part& part) {
+    if (r.Ok() && !part.Read(r) && r.Ok()) {
+        r.Fail("a part of the campaign could not be read");
+    }
+}
+
 }  // namespace
 
 void TCampaign::Write(TSave_Writer& w) const {
@@ -475,9 +482,7 @@ bool TCampaign::Read_Record(TSave_Reader& r, const std::filesystem::path& loaded
     for (TCampaign_Part_Slot slot : {TCampaign_Part_Slot::Missions, TCampaign_Part_Slot::Events,
                                      TCampaign_Part_Slot::Quadrant_Map, TCampaign_Part_Slot::Preset_Models,
                                      TCampaign_Part_Slot::Speech}) {
-        if (r.Ok()) {
-            Part(slot).Read(r);
-        }
+        Read_Part(r, Part(slot));
     }
 
     TString_List pending_maps, locations, groups, specifics, protects;
@@ -527,9 +532,7 @@ bool TCampaign::Read_Record(TSave_Reader& r, const std::filesystem::path& loaded
 
     counter_1_ = r.Read_Integer();
     counter_2_ = r.Read_Integer();
-    if (r.Ok()) {
-        Part(TCampaign_Part_Slot::Specific_Jobs).Read(r);
-    }
+    Read_Part(r, Part(TCampaign_Part_Slot::Specific_Jobs));
     settings.title_music_file = r.Read_String();
     Check_File_Name(r, settings.title_music_file, "title music file");
     settings.death_music_file = r.Read_String();

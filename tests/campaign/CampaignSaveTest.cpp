@@ -430,6 +430,24 @@ TEST(CampaignRecord, AnInstalledPartIsWrittenAndReadInItsPlace) {
     EXPECT_NE(Read_Into(plain, Bytes_Of(saved)), "");
 }
 
+TEST(CampaignRecord, APartThatRefusesItsRecordFailsTheLoad) {
+    struct Refusing_Part final : ICampaign_Part {
+        void Write(TSave_Writer& w) const override { w.Write_Word(0); }
+        bool Read(TSave_Reader& r) override {
+            (void)r.Read_Word();
+            return false;  // says no, but leaves the reader fine
+        }
+        void Clear() override {}
+    };
+    TCampaign saved;
+    Fill(saved);
+    TCampaign loaded;
+    loaded.Install_Part(TCampaign_Part_Slot::Specific_Jobs, nullptr);
+    loaded.Install_Part(TCampaign_Part_Slot::Preset_Models, std::make_unique<Refusing_Part>());
+    EXPECT_NE(Read_Into(loaded, Bytes_Of(saved)).find("a part of the campaign could not be read"), std::string::npos);
+    EXPECT_EQ(loaded.Map_Count(), 0);
+}
+
 TEST(CampaignFile, SavesAndLoadsThroughTheGameFolder) {
     const std::filesystem::path folder =
         std::filesystem::temp_directory_path() / ("campaign_file_" + std::to_string(getpid()));
