@@ -34,10 +34,10 @@ TEST(CheckDataCommand, TheShippedContentChecksCleanAsAWholeAndFolderByFolder) {
     const std::string data = ORVANE_SOURCE_DATA_DIR;
     Run_Result r = Run_Orvane("--check-data '" + data + "'", false);
     EXPECT_EQ(r.status, 0) << r.out;
-    EXPECT_EQ(r.out, "9 files checked in \"" + data + "\": 0 errors, 0 warnings\n");
+    EXPECT_EQ(r.out, "10 files checked in \"" + data + "\": 0 errors, 0 warnings\n");
     r = Run_Orvane("--check-data '" + data + "/Campaigns/lantern_concord'", false);
     EXPECT_EQ(r.status, 0) << r.out;
-    EXPECT_EQ(r.out, "7 files checked in \"" + data + "/Campaigns/lantern_concord\": 0 errors, 0 warnings\n");
+    EXPECT_EQ(r.out, "8 files checked in \"" + data + "/Campaigns/lantern_concord\": 0 errors, 0 warnings\n");
 }
 
 TEST(CheckDataCommand, TheCampaignFileGivesEachFaultAtItsLine) {
