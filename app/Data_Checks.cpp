@@ -2,6 +2,7 @@
 
 #include "ai/AI_Script.h"
 #include "campaign/Class_Campaign.h"
+#include "campaign/Stellar_Types.h"
 #include "device/WDX.h"
 #include "campaign/Campaign_Content.h"
 #include "foundation/DebugLog.h"
@@ -278,6 +279,22 @@ TData_Check_Registry Game_Data_Checks() {
         TClass_Campaign_Data_File_Loader loader(c.File(), campaign);
         c.Check_Loader(loader);
     });
+    // The stellar types of the star systems, at both detail levels.
+    for (const char* name : {"AsteroidTypes.txt", "AsteroidTypesLow.txt"}) {
+        registry.Add(name, [names](TData_Check_Context& c) {
+            std::vector<TAsteroid_Field_Type> types;
+            TStellarObjType_Asteroids_Data_File_Loader loader(c.File(), types);
+            loader.Set_Reference_Resolver(names->Resolver_For(c.Folder()));
+            c.Check_Loader(loader);
+        });
+    }
+    for (const char* name : {"NebulaTypes.txt", "NebulaTypesLow.txt"}) {
+        registry.Add(name, [](TData_Check_Context& c) {
+            std::vector<TNebula_Type> types;
+            TStellarObjType_Nebulae_Data_File_Loader loader(c.File(), types);
+            c.Check_Loader(loader);
+        });
+    }
     // The campaign's files, from the one list the game loads a campaign by. Until the campaign file
     // names them, the default campaign's names are used.
     for (const TCampaign_File& file : Campaign_Files()) {

@@ -226,7 +226,7 @@ TEST(BadContentRoot, ACampaignInCampaignsIsPlayedAndChecked) {
     EXPECT_EQ(r.status, 0) << r.out;
     r = Run_Command(std::string(ORVANE_BINARY) + " --check-data '" + root.string() + "' 2>&1");
     EXPECT_EQ(r.status, 0) << r.out;
-    EXPECT_EQ(r.out, "10 files checked in \"" + root.string() + "\": 0 errors, 0 warnings\n");
+    EXPECT_EQ(r.out, "14 files checked in \"" + root.string() + "\": 0 errors, 0 warnings\n");
 
     fs::remove(root / "Campaigns" / "lantern_concord" / "xfiles" / "Lantern_Station.x");
     r = Run_Command(std::string(ORVANE_BINARY) + " --check-data '" + root.string() + "' 2>&1");

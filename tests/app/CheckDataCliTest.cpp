@@ -34,10 +34,10 @@ TEST(CheckDataCommand, TheShippedContentChecksCleanAsAWholeAndFolderByFolder) {
     const std::string data = ORVANE_SOURCE_DATA_DIR;
     Run_Result r = Run_Orvane("--check-data '" + data + "'", false);
     EXPECT_EQ(r.status, 0) << r.out;
-    EXPECT_EQ(r.out, "10 files checked in \"" + data + "\": 0 errors, 0 warnings\n");
+    EXPECT_EQ(r.out, "14 files checked in \"" + data + "\": 0 errors, 0 warnings\n");
     r = Run_Orvane("--check-data '" + data + "/Campaigns/lantern_concord'", false);
     EXPECT_EQ(r.status, 0) << r.out;
-    EXPECT_EQ(r.out, "8 files checked in \"" + data + "/Campaigns/lantern_concord\": 0 errors, 0 warnings\n");
+    EXPECT_EQ(r.out, "12 files checked in \"" + data + "/Campaigns/lantern_concord\": 0 errors, 0 warnings\n");
 }
 
 TEST(CheckDataCommand, TheCampaignFileGivesEachFaultAtItsLine) {
@@ -49,6 +49,16 @@ TEST(CheckDataCommand, TheCampaignFileGivesEachFaultAtItsLine) {
                          file + ":110: Map Conn 1 of map \"Hush\" leads to map 9, but the campaign has 3 maps\n" +
                          file + ":126: Unknown value \"Sideways\" for Map Conn 1 Connection Type in record \"Ember\".\n" +
                          "1 file checked in \"" + kFixtures + "/bad_campaign\": 4 errors, 0 warnings\n");
+}
+
+TEST(CheckDataCommand, AnAsteroidTypeNamingNoModelClassIsAnErrorAtItsLine) {
+    const Run_Result r = Run_Orvane("--check-data '" + kFixtures + "/bad_stellar'", false);
+    EXPECT_EQ(r.status, 1);
+    EXPECT_NE(r.out.find(kFixtures + "/bad_stellar/AsteroidTypes.txt:12: Field Space Object XFile 2 Name \"Scree Rok "
+                                     "1\" in record \"test scree\": ModelClasses.txt has no model class of that name\n"),
+              std::string::npos)
+        << r.out;
+    EXPECT_EQ(r.out.find("AsteroidTypes.txt:11:"), std::string::npos) << r.out;
 }
 
 TEST(CheckDataCommand, AMissingFolderFailsOnStderr) {

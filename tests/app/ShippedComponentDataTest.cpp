@@ -98,9 +98,9 @@ TEST(ShippedComponentData, LayoutsLoadWithoutAnErrorAndEveryWeaponSlotHasAFiring
 TEST(ShippedComponentData, TheDataCheckerFindsNothingToReport) {
     const TData_Check_Result result = Check_Data_Folder(kCampaign, Game_Data_Checks());
     EXPECT_EQ(result.exit_code, 0);
-    // The campaign file, layouts, components, model classes, AI script, bitmap effects, starting
-    // and arena ships.
-    EXPECT_EQ(result.files_checked, 8);
+    // The campaign file, the asteroid and nebula types at both detail levels, layouts, components,
+    // model classes, AI script, bitmap effects, starting and arena ships.
+    EXPECT_EQ(result.files_checked, 12);
     EXPECT_EQ(result.errors, 0);
     EXPECT_EQ(result.warnings, 0);
     ASSERT_EQ(result.lines.size(), 1u);  // only the summary
